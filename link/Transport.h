@@ -1,0 +1,182 @@
+#pragma once
+// One transport interface for the device link: USB HID (hidapi, or the
+// simulator's in-process device behind the same device-access interface),
+// a serial port and a TCP client all look the same to the link driver and the
+// worker thread. The transport choice is made in one place, CreateTransport().
+//
+// Threads: Open and Close run on the GUI thread while no worker uses the
+// transport (the worker is joined first); Write and Read run on the worker
+// thread. IsOpen may be asked from either side.
+//
+// Serial command pointer: the serial transport remembers the command it is
+// sending (CSerialTransport::SetCurrentCommand). Whoever deletes queued
+// commands (RemoveHead, ClearQueue) calls CSerialTransport::ForgetCurrentCommand()
+// first, so the pointer never outlives the command (see SerialTransport.h).
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// ---------------------------------------------------------------------------
+// Transport selector and settings
+// ---------------------------------------------------------------------------
+
+// The values of the program-wide transport selector g_nTransport.
+enum TransportKind : int {
+    TRANSPORT_USB_HID = 0,
+    TRANSPORT_NETWORK = 1,
+    TRANSPORT_COM_PORT = 2,
+};
+
+extern std::atomic<int> g_nTransport;     // TransportKind, initially TRANSPORT_USB_HID
+extern std::string g_strComPort;          // port the COM transport opens, initially "NULL"
+extern std::string g_strDeviceHost;       // address of the Wi-Fi module (a setting)
+extern int g_nDevicePort;                 // 8989
+
+inline constexpr int kDeviceTcpPort = 8989;
+inline constexpr int kSerialBaudRate = 57600;
+
+// The device's compiled-in USB identifiers.
+inline constexpr uint16_t kDeviceVendorId = 0x0483;
+inline constexpr uint16_t kDeviceProductId = 0x5750;
+inline constexpr uint16_t kDeviceVersion = 0x0200;
+
+// USB HID reports: byte 0 is the report ID (always 0), bytes 1..64 carry data.
+inline constexpr size_t kHidReportSize = 65;
+inline constexpr size_t kHidDataSize = 64;
+
+// ---------------------------------------------------------------------------
+// The transport interface
+// ---------------------------------------------------------------------------
+
+enum class TransportStatus {
+    Ok,
+    Timeout,    // nothing (or not everything) moved within the time-out
+    Gone,       // device removed or connection closed by the peer; the link is lost
+    NotOpen,    // no device/port/connection is open
+    NotFound,   // Open: no matching device, no such port, or the host refused
+    Busy,       // Open: the device or port is held by another program
+    Error,      // any other failure (bad argument, I/O error)
+};
+
+const char* TransportStatusText(TransportStatus status);
+
+class CTransport {
+public:
+    virtual ~CTransport() = default;
+
+    virtual TransportKind Kind() const = 0;
+
+    // Opens the device, port or connection chosen at construction.
+    virtual TransportStatus Open() = 0;
+    // Idempotent.
+    virtual void Close() = 0;
+    virtual bool IsOpen() const = 0;
+
+    // HID: `data` is one 65-byte output report (byte 0 the report ID 0, bytes
+    // 1..64 the frame slice, as CSendData::NextUsbChunk leaves it); `length`
+    // must be kHidReportSize. Serial and TCP: `data` is a whole command frame.
+    // Ok only when every byte was written within timeoutMs.
+    virtual TransportStatus Write(const uint8_t* data, size_t length, int timeoutMs) = 0;
+
+    // Waits up to timeoutMs for input.
+    // HID: one input report; the 64 data bytes land in buffer[1..64], buffer[0]
+    //      is 0, `received` is kHidReportSize (capacity must be >= 65), which is
+    //      what CKTVCommand::OnHidReport(65) expects.
+    // Serial and TCP: whatever arrived, 1..capacity bytes, in buffer[0..].
+    // Timeout with received 0 when nothing came; Gone when the device went away
+    // (a HID read error, a closed socket, a vanished serial line).
+    virtual TransportStatus Read(uint8_t* buffer, size_t capacity, size_t& received, int timeoutMs) = 0;
+
+    // Drops input and output still pending (after a time-out, before a resend).
+    virtual void Purge() {}
+
+    // For messages and logs: device path, port name or host:port.
+    virtual std::string Describe() const = 0;
+};
+
+// The one place where the transport is chosen: a transport for `kind` built
+// from the settings above (g_strComPort, g_strDeviceHost, g_nDevicePort) and,
+// for HID, the current HID device access. Not yet open.
+std::unique_ptr<CTransport> CreateTransport(TransportKind kind);
+
+// ---------------------------------------------------------------------------
+// HID device access: what the HID transport needs from hidapi. The real one is
+// hidapi's hidraw backend; the simulator installs its in-process device here.
+// ---------------------------------------------------------------------------
+
+struct HidDeviceInfo {
+    std::string path;           // hidapi path; for hidraw the device node, e.g. a /dev/hidrawN
+    uint16_t vendorId = 0;
+    uint16_t productId = 0;
+    uint16_t releaseNumber = 0; // bcdDevice
+};
+
+bool IsOurDevice(const HidDeviceInfo& info); // vendor, product and version match
+
+// One opened device. Used by one thread at a time.
+class CHidDeviceHandle {
+public:
+    virtual ~CHidDeviceHandle() = default;
+    // hid_write semantics: `report` starts with the report ID; returns the
+    // bytes written, or -1 on error.
+    virtual int Write(const uint8_t* report, size_t length) = 0;
+    // hid_read_timeout semantics: the data bytes WITHOUT the report ID
+    // (up to 64), 0 on time-out, -1 on error (the device is gone).
+    virtual int ReadTimeout(uint8_t* data, size_t length, int timeoutMs) = 0;
+};
+
+enum class DeviceChange { Arrival, Removal };
+
+// Receives arrivals and removals of our device. Called on the thread that
+// polls the access (the GUI thread for the real device) or, for the
+// simulator, on the thread that plugs or unplugs it.
+class CDeviceChangeSink {
+public:
+    virtual ~CDeviceChangeSink() = default;
+    virtual void OnDeviceChange(DeviceChange change, const HidDeviceInfo& device) = 0;
+};
+
+class CHidDeviceAccess {
+public:
+    virtual ~CHidDeviceAccess() = default;
+    // Interfaces present with this vendor and product (any version), in
+    // enumeration order.
+    virtual std::vector<HidDeviceInfo> Enumerate(uint16_t vendorId, uint16_t productId) = 0;
+    // Opens exclusively. Null with `busy` set when another program holds it.
+    virtual std::unique_ptr<CHidDeviceHandle> Open(const std::string& path, bool& busy) = 0;
+
+    // Arrival and removal. The sink is only told about our device (matched by
+    // vendor, product and version on arrival; a removal carries the path of
+    // the node that went away). nullptr stops the notices.
+    virtual void SetChangeSink(CDeviceChangeSink* sink) = 0;
+    // A descriptor that becomes readable when changes are pending (watch it
+    // with a QSocketNotifier and call PollChanges), or -1 when the access
+    // delivers its changes by itself.
+    virtual int ChangeFd() const { return -1; }
+    // Delivers pending changes to the sink, on the caller's thread. Non-blocking.
+    virtual void PollChanges() {}
+};
+
+// The access the HID transport uses: hidapi unless another one was installed.
+// Install before connecting (not while a worker reads). nullptr restores hidapi.
+std::shared_ptr<CHidDeviceAccess> GetHidDeviceAccess();
+void SetHidDeviceAccess(std::shared_ptr<CHidDeviceAccess> access);
+
+// ---------------------------------------------------------------------------
+// Serial link flags: set by the link driver while it reassembles a reply,
+// read by the serial transport's cycle. Cleared together by ClearLinkFlags.
+// ---------------------------------------------------------------------------
+
+struct LinkFlags {
+    std::atomic<bool> bReplyAwaited{false};
+    std::atomic<bool> bReplyComplete{false}; // a whole frame was collected
+    std::atomic<bool> bBadFrame{false};      // a collected frame failed its check
+    std::atomic<int> nEmptyPolls{0};         // polls in a row without a received byte
+};
+
+extern LinkFlags g_LinkFlags;
+void ClearLinkFlags();
