@@ -1,0 +1,46 @@
+#pragma once
+// USB HID transport: finds our device among the HID interfaces of the
+// current device access (hidapi, or the simulator), opens it exclusively and
+// moves 65-byte reports. A read error means the device has gone; the
+// connection then hears of the removal from the device monitor as well.
+
+#include "link/Transport.h"
+
+#include <mutex>
+
+class CHidTransport : public CTransport {
+public:
+    explicit CHidTransport(std::shared_ptr<CHidDeviceAccess> access = GetHidDeviceAccess());
+    ~CHidTransport() override;
+
+    TransportKind Kind() const override { return TRANSPORT_USB_HID; }
+    // The search of OpenUsbDevice: the interfaces with our vendor and product
+    // in enumeration order; the first whose version matches is opened.
+    // NotFound when none matches, Busy when it is held by another program.
+    TransportStatus Open() override;
+    void Close() override;
+    bool IsOpen() const override { return m_bOpen.load(); }
+    TransportStatus Write(const uint8_t* data, size_t length, int timeoutMs) override;
+    TransportStatus Read(uint8_t* buffer, size_t capacity, size_t& received, int timeoutMs) override;
+    std::string Describe() const override { return DevicePath(); }
+
+    // Close, then search and open again (the device restarts during the
+    // firmware update).
+    TransportStatus Reopen();
+
+    // The remembered device path: the interface the last search examined
+    // last, which is the opened device's after a successful search.
+    std::string DevicePath() const;
+    // Set once a read or write failed because the device went away.
+    bool IsGone() const { return m_bGone.load(); }
+
+    CHidDeviceAccess& Access() const { return *m_access; }
+
+private:
+    std::shared_ptr<CHidDeviceAccess> m_access;
+    std::unique_ptr<CHidDeviceHandle> m_device;
+    mutable std::mutex m_pathLock;
+    std::string m_strDevicePath;
+    std::atomic<bool> m_bOpen{false};
+    std::atomic<bool> m_bGone{false};
+};

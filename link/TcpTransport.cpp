@@ -1,0 +1,190 @@
+#include "link/TcpTransport.h"
+
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int RemainingMs(Clock::time_point deadline)
+{
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return left > 0 ? static_cast<int>(left) : 0;
+}
+
+// One connect attempt with a time-out; the socket stays non-blocking.
+TransportStatus ConnectOne(const addrinfo* address, int timeoutMs, int& fdOut)
+{
+    const int fd = ::socket(address->ai_family, address->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
+                            address->ai_protocol);
+    if (fd < 0)
+        return TransportStatus::Error;
+    if (::connect(fd, address->ai_addr, address->ai_addrlen) != 0) {
+        if (errno != EINPROGRESS) {
+            ::close(fd);
+            return TransportStatus::NotFound;
+        }
+        pollfd pfd{fd, POLLOUT, 0};
+        int ready;
+        do {
+            ready = ::poll(&pfd, 1, timeoutMs);
+        } while (ready < 0 && errno == EINTR);
+        if (ready <= 0) {
+            ::close(fd);
+            return ready == 0 ? TransportStatus::Timeout : TransportStatus::Error;
+        }
+        int error = 0;
+        socklen_t size = sizeof error;
+        if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error != 0) {
+            ::close(fd);
+            return TransportStatus::NotFound;
+        }
+    }
+    // Frames are small and each waits for its reply: no coalescing delay.
+    const int one = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    fdOut = fd;
+    return TransportStatus::Ok;
+}
+
+} // namespace
+
+CTcpTransport::CTcpTransport(std::string host, int port, int connectTimeoutMs)
+    : m_strHost(std::move(host)), m_nPort(port), m_nConnectTimeoutMs(connectTimeoutMs)
+{
+}
+
+CTcpTransport::~CTcpTransport()
+{
+    Close();
+}
+
+std::string CTcpTransport::Describe() const
+{
+    return m_strHost + ":" + std::to_string(m_nPort);
+}
+
+TransportStatus CTcpTransport::Open()
+{
+    Close();
+    if (m_strHost.empty() || m_nPort <= 0 || m_nPort > 65535)
+        return TransportStatus::NotFound;
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_NUMERICSERV;
+    addrinfo* list = nullptr;
+    const std::string service = std::to_string(m_nPort);
+    if (::getaddrinfo(m_strHost.c_str(), service.c_str(), &hints, &list) != 0 || !list)
+        return TransportStatus::NotFound;
+    TransportStatus status = TransportStatus::NotFound;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(m_nConnectTimeoutMs);
+    for (const addrinfo* address = list; address; address = address->ai_next) {
+        const int left = RemainingMs(deadline);
+        if (left == 0) {
+            status = TransportStatus::Timeout;
+            break;
+        }
+        int fd = -1;
+        status = ConnectOne(address, left, fd);
+        if (status == TransportStatus::Ok) {
+            m_fd = fd;
+            break;
+        }
+    }
+    ::freeaddrinfo(list);
+    return status;
+}
+
+TransportStatus CTcpTransport::Reopen()
+{
+    Close();
+    return Open();
+}
+
+void CTcpTransport::Close()
+{
+    const int fd = m_fd.exchange(-1);
+    if (fd >= 0)
+        ::close(fd);
+}
+
+void CTcpTransport::Purge()
+{
+    const int fd = m_fd.load();
+    if (fd < 0)
+        return;
+    uint8_t scrap[256];
+    while (::recv(fd, scrap, sizeof scrap, MSG_DONTWAIT) > 0) {
+    }
+}
+
+TransportStatus CTcpTransport::Write(const uint8_t* data, size_t length, int timeoutMs)
+{
+    const int fd = m_fd.load();
+    if (fd < 0)
+        return TransportStatus::NotOpen;
+    if (data == nullptr && length > 0)
+        return TransportStatus::Error;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    size_t done = 0;
+    while (done < length) {
+        const ssize_t n = ::send(fd, data + done, length - done, MSG_NOSIGNAL);
+        if (n > 0) {
+            done += static_cast<size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
+            return errno == EPIPE || errno == ECONNRESET ? TransportStatus::Gone : TransportStatus::Error;
+        const int left = RemainingMs(deadline);
+        if (left == 0)
+            return TransportStatus::Timeout;
+        pollfd pfd{fd, POLLOUT, 0};
+        if (::poll(&pfd, 1, left) < 0 && errno != EINTR)
+            return TransportStatus::Error;
+    }
+    return TransportStatus::Ok;
+}
+
+TransportStatus CTcpTransport::Read(uint8_t* buffer, size_t capacity, size_t& received, int timeoutMs)
+{
+    received = 0;
+    const int fd = m_fd.load();
+    if (fd < 0)
+        return TransportStatus::NotOpen;
+    if (buffer == nullptr || capacity == 0)
+        return TransportStatus::Error;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        pollfd pfd{fd, POLLIN, 0};
+        const int ready = ::poll(&pfd, 1, RemainingMs(deadline));
+        if (ready < 0) {
+            if (errno == EINTR)
+                continue;
+            return TransportStatus::Error;
+        }
+        if (ready == 0)
+            return TransportStatus::Timeout;
+        const ssize_t n = ::recv(fd, buffer, capacity, 0);
+        if (n > 0) {
+            received = static_cast<size_t>(n);
+            return TransportStatus::Ok;
+        }
+        if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (RemainingMs(deadline) == 0)
+                return TransportStatus::Timeout;
+            continue;
+        }
+        return n == 0 || errno == ECONNRESET ? TransportStatus::Gone : TransportStatus::Error;
+    }
+}

@@ -1,0 +1,43 @@
+#pragma once
+// TCP transport: a blocking client of the device's Wi-Fi module (port 8989),
+// with a time-out on the connect and on every read and write. The module is
+// taken for the device only after the same identification check as over USB;
+// this class moves bytes and trusts nothing.
+
+#include "link/Transport.h"
+
+#include <string>
+
+inline constexpr int kTcpConnectTimeoutMs = 1000;  // the blocking-call limit of the connect
+inline constexpr size_t kTcpReceiveBufferSize = 150;
+inline constexpr int kTcpReplyWaitMs = 2000;
+inline constexpr int kTcpReplyWaitStep55Ms = 8000;
+inline constexpr int kTcpMaxRetries = 2;           // reconnects after a missing reply
+inline constexpr int kTcpReconnectPauseMs = 500;
+inline constexpr int kTcpAfterReconnectPauseMs = 1000;
+
+class CTcpTransport : public CTransport {
+public:
+    CTcpTransport(std::string host, int port, int connectTimeoutMs = kTcpConnectTimeoutMs);
+    ~CTcpTransport() override;
+
+    TransportKind Kind() const override { return TRANSPORT_NETWORK; }
+    // NotFound when the host cannot be resolved or refuses, Timeout when it
+    // does not answer within the connect time-out.
+    TransportStatus Open() override;
+    void Close() override;
+    bool IsOpen() const override { return m_fd.load() >= 0; }
+    TransportStatus Write(const uint8_t* data, size_t length, int timeoutMs) override;
+    TransportStatus Read(uint8_t* buffer, size_t capacity, size_t& received, int timeoutMs) override;
+    void Purge() override;
+    std::string Describe() const override;
+
+    // Close, then connect again (ReconnectNet without its pauses).
+    TransportStatus Reopen();
+
+private:
+    std::string m_strHost;
+    int m_nPort;
+    int m_nConnectTimeoutMs;
+    std::atomic<int> m_fd{-1};
+};

@@ -1,0 +1,78 @@
+#include "link/Transport.h"
+
+#include "link/HidTransport.h"
+#include "link/HidapiAccess.h"
+#include "link/SerialTransport.h"
+#include "link/TcpTransport.h"
+
+#include <mutex>
+
+std::atomic<int> g_nTransport{TRANSPORT_USB_HID};
+std::string g_strComPort = "NULL";
+// The Wi-Fi module's usual access-point address; a setting.
+std::string g_strDeviceHost = "192.168.4.1";
+int g_nDevicePort = kDeviceTcpPort;
+
+LinkFlags g_LinkFlags;
+
+void ClearLinkFlags()
+{
+    g_LinkFlags.bReplyAwaited = false;
+    g_LinkFlags.bReplyComplete = false;
+    g_LinkFlags.bBadFrame = false;
+    g_LinkFlags.nEmptyPolls = 0;
+}
+
+const char* TransportStatusText(TransportStatus status)
+{
+    switch (status) {
+    case TransportStatus::Ok: return "ok";
+    case TransportStatus::Timeout: return "time-out";
+    case TransportStatus::Gone: return "device gone";
+    case TransportStatus::NotOpen: return "not open";
+    case TransportStatus::NotFound: return "not found";
+    case TransportStatus::Busy: return "busy";
+    case TransportStatus::Error: return "error";
+    }
+    return "error";
+}
+
+bool IsOurDevice(const HidDeviceInfo& info)
+{
+    return info.vendorId == kDeviceVendorId && info.productId == kDeviceProductId
+        && info.releaseNumber == kDeviceVersion;
+}
+
+namespace {
+
+std::mutex g_accessLock;
+std::shared_ptr<CHidDeviceAccess> g_hidAccess;
+
+} // namespace
+
+std::shared_ptr<CHidDeviceAccess> GetHidDeviceAccess()
+{
+    std::lock_guard<std::mutex> lock(g_accessLock);
+    if (!g_hidAccess)
+        g_hidAccess = std::make_shared<CHidapiAccess>();
+    return g_hidAccess;
+}
+
+void SetHidDeviceAccess(std::shared_ptr<CHidDeviceAccess> access)
+{
+    std::lock_guard<std::mutex> lock(g_accessLock);
+    g_hidAccess = std::move(access);
+}
+
+std::unique_ptr<CTransport> CreateTransport(TransportKind kind)
+{
+    switch (kind) {
+    case TRANSPORT_USB_HID:
+        return std::make_unique<CHidTransport>(GetHidDeviceAccess());
+    case TRANSPORT_NETWORK:
+        return std::make_unique<CTcpTransport>(g_strDeviceHost, g_nDevicePort);
+    case TRANSPORT_COM_PORT:
+        return std::make_unique<CSerialTransport>(g_strComPort);
+    }
+    return nullptr;
+}
