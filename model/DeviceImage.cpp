@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "model/Bytes.h"
+#include "model/CommandFrames.h"
 #include "model/Globals.h"
 
 uint8_t g_DeviceImage[kImageSize];
@@ -146,6 +147,8 @@ void InitDefaultData()
     std::memset(g_DelayField, 0, sizeof g_DelayField);
     g_SystemArea[kSysInputSource] = 1;
     std::memset(g_SystemArea + kSysInputSource + 1, 0, 3);
+
+    InitFrameTemplate();
 
     for (int& v : g_LevelValues)
         v = 0;

@@ -33,10 +33,9 @@ inline constexpr double g_SampleTimeMs = 1.0 / 48.0;
 // Device address byte of every command frame.
 inline constexpr int g_DeviceAddress = 1;
 
-// Title texts and the serial port name while none is chosen.
+// Title texts. (The serial port name "NULL" while none is chosen lives with the link.)
 inline constexpr std::string_view g_strTitle = "R4M-T";
 inline constexpr std::string_view g_strTitlePrefix = "R4M-T:";
-inline constexpr std::string_view g_strComPort = "NULL";
 
 // Grid value of grid index k (0..240); indices outside are clamped to the grid.
 double GridFreq(int gridIndex);

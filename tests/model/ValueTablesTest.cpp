@@ -80,7 +80,6 @@ TEST(Constants, DelayStepAddressAndTitles)
     EXPECT_EQ(g_DeviceAddress, 1);
     EXPECT_EQ(g_strTitle, "R4M-T");
     EXPECT_EQ(g_strTitlePrefix, "R4M-T:");
-    EXPECT_EQ(g_strComPort, "NULL");
 }
 
 } // namespace
