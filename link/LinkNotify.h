@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 inline constexpr int kWmUser = 0x0400;
 

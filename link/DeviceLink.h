@@ -1,0 +1,209 @@
+#pragma once
+// The connection to the device: one object that the main view owns and calls. It
+// holds the link driver with its send queue, the transport, the I/O worker thread
+// and its four events, and the connection, identification and bulk-transfer
+// routines. The view forwards its buttons and the notices it is delivered
+// (HandleNotice); everything the link wants shown comes back through ILinkNotify.
+//
+// Threads. The GUI thread calls everything public except the worker-side helpers
+// marked below. The worker thread runs the transfer cycles: it takes g_csSendQueue
+// only around queue work, frame building, parsing and image writes, never across a
+// blocking read or write and never while sleeping, and it only posts notices.
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "link/KTVCommand.h"
+#include "link/LinkModel.h"
+#include "link/LinkNotify.h"
+#include "link/Transport.h"
+#include "platform/EventSet.h"
+
+class CDeviceLink;
+
+// The firmware update plugs in here: while the firmware event is set, the worker
+// calls UsbFirmwareCycle() instead of the data cycle, without g_csSendQueue (the GUI
+// thread queues nothing while an update runs). It drives the transport through the
+// link's worker-side helpers below.
+class IFirmwareCycle {
+public:
+    virtual ~IFirmwareCycle() = default;
+    virtual void UsbFirmwareCycle(CDeviceLink& link) = 0;
+};
+
+// Indices of the worker's events; the lowest signalled wins.
+enum IoEvent : int { IO_EVENT_QUIT = 0, IO_EVENT_SUSPEND = 1, IO_EVENT_FIRMWARE = 2, IO_EVENT_DATA = 3 };
+
+inline constexpr int kIoWaitMs = 3000;
+inline constexpr int kCyclePauseMs = 10;
+inline constexpr int kUsbWriteTimeoutMs = 20;
+inline constexpr int kUsbReadTimeoutMs = 2000;
+inline constexpr int kCycleLimitMs = 3000;
+inline constexpr int kDisconnectPauseMs = 500;
+
+// Identification: the text of item 4 must start with this prefix, and its
+// character 8 (the major version digit) must be the program's.
+inline constexpr const char* kDeviceIdPrefix = "MNQZ-AV";
+inline constexpr int kDeviceIdPrefixLength = 7;
+inline constexpr int kMajorVersionIndex = 7;
+inline constexpr char kProgramMajorVersion = '1';
+
+// Notice of a device arrival or removal, posted to the GUI thread (wParam: 0x8000
+// arrival, 0x8004 removal complete; text: the device path).
+inline constexpr int WM_DEVICECHANGE = 0x0219;
+inline constexpr intptr_t kDeviceArrival = 0x8000;
+inline constexpr intptr_t kDeviceRemoveComplete = 0x8004;
+
+class CDeviceLink : public CDeviceChangeSink {
+public:
+    CDeviceLink();
+    ~CDeviceLink() override; // stops the worker
+
+    CDeviceLink(const CDeviceLink&) = delete;
+    CDeviceLink& operator=(const CDeviceLink&) = delete;
+
+    void SetNotify(ILinkNotify* notify);
+    void SetModel(ILinkModel* model) { m_pModel = model; }
+    void SetFirmwareCycle(IFirmwareCycle* firmware) { m_pFirmware = firmware; }
+
+    CKTVCommand& Command() { return m_command; }
+
+    // ---- Worker thread ---------------------------------------------------------------
+    // Creates the worker on first use and sets the firmware event (firmware mode) or
+    // the data event; with a worker already running, only the flags change.
+    void StartIo();
+    // FALSE: tells the worker to quit and waits for it (closing the program).
+    // TRUE: the same, then resets the events and clears the USB-open and connected
+    // flags. Idempotent; joins the thread; never waits on anything the worker posts.
+    void StopIo(BOOL bReset);
+    void ResumeIoThread();
+    bool HasIoThread() const { return m_thread.joinable(); }
+    bool IsRunning() const { return m_bRunning; }
+    // The event the worker last woke for (tests).
+    bool IsEventSet(IoEvent e) const { return m_events.IsSet(e); }
+
+    // ---- Transports (GUI thread) -------------------------------------------------------
+    BOOL OpenUsbDevice();
+    void CloseUsbDevice();
+    BOOL ReopenUsbDevice(); // also called by the firmware cycle on the worker thread
+    BOOL ConnectNet();
+    void CloseNet();
+    BOOL ReconnectNet();
+    BOOL OpenComPort();
+    void CloseComPort();
+    void CloseByTransport();
+    // USB: open, queue the identification read, start; network: connect (which
+    // queues the identification read), start; COM: open, queue, start.
+    BOOL ConnectByTransport();
+
+    // ---- Connection (GUI thread) ------------------------------------------------------
+    void OnAutoConnect();
+    void OnConnectButton();
+    // FALSE: the identification read; TRUE: the full system read, counted.
+    void QueueSystemRead(BOOL bAll);
+    void OnDeviceIdRead();
+    void ShowVersionMismatch();
+    void Disconnect();
+    void ShowConnectFailure();
+    void SetConnectButtonState(BOOL bConnected);
+
+    // Runs the link's part of a delivered notice; the view does its own part
+    // (controls, lamps, message boxes) for the same notice. Returns true when the
+    // notice belonged to the link.
+    bool HandleNotice(const LinkNotice& notice);
+    void OnDeviceImageRead(int group);
+    void OnDeviceBatchDone();
+    void OnDeviceFirmwareStep(int step);
+    void OnDeviceFailure(int transport);
+    void OnDeviceNeedsFirmware();
+    void OnDeviceNetTimeout();
+    void OnDeviceChangeNotice(intptr_t event, const std::string& path);
+
+    // CDeviceChangeSink: may be called on any thread; posts WM_DEVICECHANGE.
+    void OnDeviceChange(DeviceChange change, const HidDeviceInfo& device) override;
+
+    // ---- Bulk transfers (GUI thread) --------------------------------------------------
+    void DownloadAllPresets();
+    void SendPresetToDevice(int group, BOOL bStore);
+    void ReadPresetFromDevice(int group);
+    // The view asks for the file name first and calls this only when one was given.
+    void SaveAllPresetsFromDevice();
+    // The link buttons the view shows pressed (all, CH1/CH2, CH3/CH4, CH5/CH6).
+    void SetLinkButtons(bool all, bool ch12, bool ch34, bool ch56);
+    BOOL IsLastLinkedChannel(int channel) const;
+    void SendChannelBlockMuted(int channel);
+    void MuteLinkedChannels(int channel, BOOL bMute);
+    void SetBulkUpdate(BOOL) {}
+    int GetBatchCounter() const { return m_nBatchCounter; }
+
+    // ---- State -------------------------------------------------------------------------
+    bool IsConnected() const { return m_bConnected; }
+    bool IsUsbOpen() const { return m_bUsbOpen; }
+    bool IsFirmwareMode() const { return m_bFirmwareMode; }
+    void SetFirmwareMode(bool on) { m_bFirmwareMode = on; }
+    // The firmware dialog's Cancel.
+    void SetStopFlag(bool stop) { m_bStop = stop; }
+    bool IsStopFlag() const { return m_bStop; }
+    // The step the firmware cycle is sending; removals during 54 and 255 are expected.
+    void SetFirmwareStep(int step) { m_nFirmwareStep = step; }
+    int GetFirmwareStep() const { return m_nFirmwareStep; }
+    // The identification text the last item 4 reply left (11 characters).
+    std::string GetIdentification() const;
+    ILinkNotify* Notify() const { return m_pNotify; }
+
+    // ---- Worker-side helpers (worker thread; also used by the firmware cycle) ---------
+    // The transport in use; null when none is open. Valid while the worker runs.
+    CTransport* Transport() const { return m_transport.get(); }
+    // Posts WM_DEVICE_FAILURE once per connection and lets the data cycles idle.
+    void PostFailure();
+    // One data cycle; true when something went over the transport.
+    bool UsbDataCycle();
+    // Time since the cycle clock was taken.
+    double CycleSeconds() const;
+    void TakeCycleClock() { m_cycleStart = std::chrono::steady_clock::now(); }
+
+private:
+    void WorkerLoop();
+    bool OpenTransport(TransportKind kind);
+    void CloseTransport();
+    void ResetConnectionState(); // what every close clears
+    void BeginConnection();      // the shared steps 2..4 of auto-connect and Connect
+    void QueueCounted(std::unique_ptr<CSendData> frame);
+    void QueueLast(std::unique_ptr<CSendData> frame, bool writeEnd);
+    void MuteOutputs();
+    void UnmuteOutputs(bool lastIsWriteEnd);
+    void EndBatch(int noticeOwner);
+    int TransportKindNow() const;
+    // Read step of the data cycle; false when the cycle ended on a failure.
+    bool ReadReply(CSendData* sent, int replyWaitMs);
+
+    CKTVCommand m_command;
+    ILinkNotify* m_pNotify = nullptr;
+    ILinkModel* m_pModel = nullptr;
+    IFirmwareCycle* m_pFirmware = nullptr;
+
+    std::unique_ptr<CTransport> m_transport;
+    CEventSet m_events;
+    std::thread m_thread;
+    std::mutex m_ioLock; // StartIo/StopIo against each other
+    std::atomic<bool> m_bRunning{false};
+    std::atomic<bool> m_bAwake{false};
+    std::atomic<bool> m_bUsbOpen{false};
+    std::atomic<bool> m_bConnected{false};
+    std::atomic<bool> m_bFirmwareMode{false};
+    std::atomic<bool> m_bStop{false};
+    std::atomic<bool> m_bFailurePosted{false};
+    std::atomic<int> m_nFirmwareStep{0};
+    std::chrono::steady_clock::time_point m_cycleStart{};
+
+    int m_nBatchCounter = 0;
+    int m_nNetRetry = 0;
+    bool m_bLinkAll = false, m_bLink12 = false, m_bLink34 = false, m_bLink56 = false;
+    uint8_t m_savedOnOff[6] = {};
+    bool m_savedOutputOn[6] = {};
+};

@@ -1,0 +1,295 @@
+#include "link/KTVCommand.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "link/Transport.h"
+#include "model/Bytes.h"
+#include "model/Globals.h"
+
+namespace {
+
+// The "数据错误!" text exists in Chinese only.
+constexpr const char* kTextDataError = "数据错误!";
+
+} // namespace
+
+CKTVCommand::CKTVCommand()
+{
+    for (int i = 0; i < kAddressTableSize; ++i)
+        m_addressTable[static_cast<size_t>(i)] = static_cast<uint16_t>(i + 1);
+}
+
+// ---------------------------------------------------------------------------
+// Send queue
+// ---------------------------------------------------------------------------
+
+int CKTVCommand::AddCommand(std::unique_ptr<CSendData> command)
+{
+    if (!command)
+        return -1;
+    // The box used to be modal on whichever thread queued; the view shows it now.
+    if (command->GetTries() > kDataErrorTries)
+        PostLinkStatus(m_pNotify, LINK_STATUS_MESSAGE_BOX, 0, kTextDataError);
+    return m_queue.Add(std::move(command));
+}
+
+void CKTVCommand::RemoveHead()
+{
+    if (m_queue.IsEmpty())
+        return;
+    g_LinkFlags.bReplyAwaited = false;
+    g_LinkFlags.bReplyComplete = false;
+    g_LinkFlags.bBadFrame = false;
+    m_pCurrentCommand = nullptr;
+    if (m_forgetCommand)
+        m_forgetCommand();
+    m_queue.RemoveHead();
+    m_nResends = 0;
+}
+
+void CKTVCommand::ClearQueue()
+{
+    // The serial transport must not keep a pointer into what is deleted here.
+    m_pCurrentCommand = nullptr;
+    if (m_forgetCommand)
+        m_forgetCommand();
+    m_queue.Clear();
+    m_nResends = 0;
+    m_bResendLimit = false;
+    ResetParser();
+}
+
+void CKTVCommand::RewindHead()
+{
+    if (CSendData* head = m_queue.Head())
+        head->Rewind();
+}
+
+// ---------------------------------------------------------------------------
+// Reassembly
+// ---------------------------------------------------------------------------
+
+BOOL CKTVCommand::OnHidReport(uint8_t* report, int length)
+{
+    if (!report || length <= 1)
+        return TRUE;
+    const int data = std::min(length - 1, static_cast<int>(kHidDataSize));
+    uint8_t chunk[kHidDataSize];
+    std::memcpy(chunk, report + 1, static_cast<size_t>(data));
+    std::memset(report + 1, 0, static_cast<size_t>(data));
+    return AssembleReply(chunk, data);
+}
+
+BOOL CKTVCommand::OnNetData(const uint8_t* data, int length)
+{
+    if (!data || length <= 0)
+        return FALSE;
+    return AssembleReply(data, length);
+}
+
+BOOL CKTVCommand::OnSerialByte(uint8_t byte)
+{
+    return AssembleReply(&byte, 1);
+}
+
+void CKTVCommand::ResetParser()
+{
+    m_nCollected = 0;
+    m_nExpected = 0;
+    m_bSynchronised = false;
+    m_frame.fill(0);
+}
+
+BOOL CKTVCommand::AssembleReply(const uint8_t* chunk, int count)
+{
+    if (!chunk || count <= 0)
+        return FALSE;
+
+    int i = 0;
+    if (!m_bSynchronised) {
+        for (; i < count; ++i) {
+            const uint8_t b = chunk[i];
+            if (b == kReplySync) {
+                ++m_nSyncCount;
+                continue;
+            }
+            // After exactly three 5E bytes any byte starts a frame (its start byte was
+            // lost); after more, only the start byte does.
+            if (b == kReplyStart || m_nSyncCount == 3) {
+                m_bSynchronised = true;
+                m_nSyncCount = 0;
+                break;
+            }
+            m_nSyncCount = 0;
+        }
+        if (!m_bSynchronised)
+            return FALSE;
+    }
+
+    const int room = kReplyBufferSize - m_nCollected;
+    const int take = std::min(count - i, room);
+    if (take > 0) {
+        std::memcpy(m_frame.data() + m_nCollected, chunk + i, static_cast<size_t>(take));
+        m_nCollected += take;
+    }
+    if (m_nCollected < kReplyOverhead)
+        return FALSE;
+
+    m_nExpected = GetU16(m_frame.data() + kRepLength) + kReplyOverhead;
+    if (m_nExpected > kReplyBufferSize) {
+        // No reply of the device is that long: the length field is garbage. Drop what
+        // was collected and look for the next start byte.
+        ++m_nRejected;
+        g_LinkFlags.bBadFrame = true;
+        ResetParser();
+        return FALSE;
+    }
+    if (m_nExpected > m_nCollected)
+        return FALSE;
+
+    g_LinkFlags.bReplyComplete = true;
+    return CheckReply();
+}
+
+BOOL CKTVCommand::CheckReply()
+{
+    const int n = m_nExpected;
+    uint8_t sum = 0;
+    for (int k = 1; k <= n - 3; ++k)
+        sum ^= m_frame[static_cast<size_t>(k)];
+    if (m_frame[static_cast<size_t>(n - 1)] != kReplyEnd || m_frame[static_cast<size_t>(n - 2)] != sum) {
+        m_nCollected = 0;
+        m_bSynchronised = false;
+        g_LinkFlags.bBadFrame = true;
+        return FALSE;
+    }
+
+    m_nReplyCode = m_frame[kRepCode];
+    m_nGroup = m_frame[kRepGroup];
+    m_nBlockType = m_frame[kRepBlock];
+    m_nChannel = m_frame[kRepChannel];
+    m_nSlot = m_frame[kRepSlot];
+    m_nPayloadLength = GetU16(m_frame.data() + kRepLength);
+
+    DispatchReply();
+    // Every verified frame ends the collection, whatever it said, so the next reply
+    // starts clean and the same frame is never taken twice.
+    ResetParser();
+    return TRUE;
+}
+
+void CKTVCommand::DispatchReply()
+{
+    if (m_queue.IsEmpty())
+        return; // nothing was asked: a stray or late reply changes nothing
+
+    switch (m_nReplyCode) {
+    case kReplyAck:
+        OnReplyProgress();
+        RemoveHead();
+        break;
+    case kReplyResend:
+        // Only rewinds: a resend request must not count as the frame's reply.
+        RewindHead();
+        if (++m_nResends > kMaxResendsPerFrame)
+            m_bResendLimit = true;
+        break;
+    case kReplyData:
+        if (OnDataReply()) {
+            OnReplyProgress();
+            RemoveHead();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Progress of batches and of the firmware update
+// ---------------------------------------------------------------------------
+
+void CKTVCommand::ResetFirmwareProgress(int range)
+{
+    m_nFirmwarePos = 0;
+    m_nFirmwareTextState = 0;
+    m_bFirmwareDone = false;
+    PostLinkStatus(m_pNotify, LINK_STATUS_FIRMWARE_RANGE, range);
+    PostLinkStatus(m_pNotify, LINK_STATUS_FIRMWARE_PROGRESS, 0);
+}
+
+void CKTVCommand::PostFirmwareText(const char* chinese, const char* english)
+{
+    const char* text = g_bChinese ? chinese : english;
+    if (text)
+        PostLinkStatus(m_pNotify, LINK_STATUS_FIRMWARE_TEXT, 0, text);
+}
+
+void CKTVCommand::OnReplyProgress()
+{
+    const CSendData* head = m_queue.Head();
+    if (!head)
+        return;
+    if (head->IsEndNotify()) {
+        PostLinkMessage(m_pNotify, WM_DEVICE_BATCH_DONE, 0, 0);
+        return;
+    }
+    if (head->GetSeqNo() == 0)
+        return;
+    if (head->GetStepCode() != 0) {
+        OnFirmwareReplyProgress(head->GetStepCode());
+        return;
+    }
+    const int kind = m_nTransportKind >= 0 ? m_nTransportKind : g_nTransport.load();
+    PostLinkStatus(m_pNotify, LINK_STATUS_TRANSFER_PROGRESS, head->GetSeqNo());
+    if (head->GetWriteEnd(kind))
+        PostLinkMessage(m_pNotify, WM_DEVICE_BATCH_DONE, 0, 1);
+    if (head->GetReadEnd(kind))
+        PostLinkMessage(m_pNotify, WM_DEVICE_BATCH_DONE, 0, 0);
+}
+
+void CKTVCommand::OnFirmwareReplyProgress(int step)
+{
+    const int position = m_nFirmwarePos + 1;
+    switch (step) {
+    case FW_STEP_ENTER:
+        m_nFirmwareTextState = 0;
+        PostFirmwareText("固件开始更新", nullptr);
+        break;
+    case FW_STEP_MCU_START:
+        m_nFirmwareTextState = 0;
+        break;
+    case FW_STEP_MCU_DATA:
+        if (m_nFirmwareTextState == 0) {
+            PostFirmwareText("数据传输", "Programming......");
+            m_nFirmwareTextState = 1;
+        }
+        break;
+    case FW_STEP_END:
+        PostFirmwareText("更新完成!", "Update successfully!");
+        m_nFirmwareTextState = 0;
+        m_bFirmwareDone = true;
+        PostLinkMessage(m_pNotify, WM_DEVICE_FIRMWARE_STEP, 0, FW_STEP_END);
+        break;
+    case FW_STEP_DSP_ERASE:
+        PostFirmwareText("数据传输", nullptr);
+        m_nFirmwareTextState = 1;
+        break;
+    case FW_STEP_DSP_DATA:
+        PostFirmwareText("DSP更新开始", "Programming......");
+        m_nFirmwareTextState = 1;
+        break;
+    case FW_STEP_DSP_END:
+        PostFirmwareText("DSP更新完成!", "DSP end of the update!");
+        m_nFirmwareTextState = 0;
+        if (!m_bFirmwareHasMcu)
+            PostLinkMessage(m_pNotify, WM_DEVICE_FIRMWARE_STEP, 0, FW_STEP_END);
+        break;
+    default:
+        break;
+    }
+    m_nFirmwarePos = position;
+    PostLinkStatus(m_pNotify, LINK_STATUS_FIRMWARE_PROGRESS, position);
+}
