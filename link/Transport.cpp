@@ -9,8 +9,7 @@
 
 std::atomic<int> g_nTransport{TRANSPORT_USB_HID};
 std::string g_strComPort = "NULL";
-// The Wi-Fi module's usual access-point address; a setting.
-std::string g_strDeviceHost = "192.168.4.1";
+std::string g_strDeviceHost = kDefaultDeviceHost; // a setting, see TransportSettings.h
 int g_nDevicePort = kDeviceTcpPort;
 
 LinkFlags g_LinkFlags;

@@ -37,6 +37,8 @@ extern std::string g_strDeviceHost;       // address of the Wi-Fi module (a sett
 extern int g_nDevicePort;                 // 8989
 
 inline constexpr int kDeviceTcpPort = 8989;
+// Compiled-in value of g_strDeviceHost: the Wi-Fi module's usual access-point address.
+inline constexpr const char* kDefaultDeviceHost = "192.168.4.1";
 inline constexpr int kSerialBaudRate = 57600;
 
 // The device's compiled-in USB identifiers.

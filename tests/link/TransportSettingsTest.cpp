@@ -1,0 +1,72 @@
+// The settings store and the device address setting.
+#include "link/Transport.h"
+#include "link/TransportSettings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Restores the global store and the device address after each test.
+class TransportSettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override { SetSettingsStore(std::make_shared<CMemorySettings>()); }
+    void TearDown() override
+    {
+        SetSettingsStore(m_previous);
+        g_strDeviceHost = m_host;
+    }
+
+private:
+    std::shared_ptr<CSettingsStore> m_previous = GetSettingsStore();
+    std::string m_host = g_strDeviceHost;
+};
+
+} // namespace
+
+TEST_F(TransportSettingsTest, DeviceHostComesFromTheStoreWithTheCompiledInFallback)
+{
+    const struct {
+        const char* stored; // nullptr: not stored at all
+        const char* expected;
+    } cases[] = {
+        {nullptr, kDefaultDeviceHost},
+        {"", kDefaultDeviceHost},
+        {"10.1.2.3", "10.1.2.3"},
+    };
+    for (const auto& c : cases) {
+        SetSettingsStore(std::make_shared<CMemorySettings>());
+        if (c.stored)
+            WriteSetting(kNetworkSettingsKey, kDeviceHostName, c.stored);
+        g_strDeviceHost = "stale";
+        LoadTransportSettings();
+        EXPECT_EQ(g_strDeviceHost, c.expected) << (c.stored ? c.stored : "(missing)");
+    }
+    g_strDeviceHost = "127.0.0.1";
+    SaveTransportSettings();
+    EXPECT_EQ(ReadSetting(kNetworkSettingsKey, kDeviceHostName), "127.0.0.1");
+}
+
+TEST_F(TransportSettingsTest, QtStoreKeepsRegistryStyleKeysApart)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
+
+    CQtSettingsStore store;
+    store.Write("Software\\R4M-T.exe\\DspMcu", "Path", "/home/u/fw/dsp 1.bin");
+    store.Write("Software\\R4M-T.exe\\DspMcu", "Name", "dsp 1.bin");
+    store.Write("Software\\R4M-T.exe\\Network", "Host", "10.0.0.7");
+    EXPECT_EQ(store.Read("Software\\R4M-T.exe\\DspMcu", "Path", ""), "/home/u/fw/dsp 1.bin");
+    EXPECT_EQ(store.Read("Software\\R4M-T.exe\\DspMcu", "Name", ""), "dsp 1.bin");
+    EXPECT_EQ(store.Read("Software\\R4M-T.exe\\DspMcu", "Host", "none"), "none");
+    EXPECT_EQ(store.Read("Software\\R4M-T.exe\\Network", "Host", ""), "10.0.0.7");
+    // The file sits where QSettings puts the organisation and application.
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("R4M-T.exe/DspMcu.conf")));
+    // A fresh store object reads what the first one wrote.
+    EXPECT_EQ(CQtSettingsStore().Read("Software\\R4M-T.exe\\DspMcu", "Path", ""), "/home/u/fw/dsp 1.bin");
+}
