@@ -1,0 +1,880 @@
+#include "tools/devsim/DevSim.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+namespace devsim {
+
+namespace {
+
+constexpr int kIsoCentres[31] = {20,   25,   32,   40,   50,   63,   80,    100,   125,   160,  200,
+                                 250,  315,  400,  500,  630,  800,  1000,  1250,  1600,  2000, 2500,
+                                 3150, 4000, 5000, 6300, 8000, 10000, 12500, 16000, 20000};
+constexpr int kOutputBands = 31;
+constexpr int kInputBands = 9;
+constexpr int kEffectBands = 8;
+constexpr int kZeroDbGainCode = 600;
+constexpr int kDefaultQCode = 20;
+
+// System area factory values (offset, value).
+constexpr std::pair<int, uint8_t> kSystemDefaults[] = {
+    {15, 100}, {16, 10}, {17, 90}, {18, 40}, {19, 100}, {20, 40}, {21, 90}, {22, 40},
+};
+constexpr int kDefaultCrossoverLimit = 500;
+constexpr int kDefaultInputSource = 1;
+constexpr const char* kDefaultId = "MNQZ-AV1.05";
+constexpr int kMajorVersionIndex = 7;
+constexpr const char* kDefaultSerial = "SIM-000001";
+
+// Levels move in a slow saw so that every poll differs from the one before.
+constexpr int kLevelStep = 7;
+constexpr int kLevelSpread = 13;
+constexpr int kLevelRange = 100;
+
+void PutU16(uint8_t* p, int v)
+{
+    p[0] = static_cast<uint8_t>(v & 0xFF);
+    p[1] = static_cast<uint8_t>((v >> 8) & 0xFF);
+}
+
+void PutBand(uint8_t* record, int frequency)
+{
+    PutU16(record, frequency);
+    PutU16(record + 2, kZeroDbGainCode);
+    PutU16(record + 4, kDefaultQCode);
+    record[6] = 0;
+    record[7] = 0;
+}
+
+void PutName(uint8_t* field, const std::string& name)
+{
+    std::memset(field, 0, kNameSize);
+    std::memcpy(field, name.data(), std::min<size_t>(name.size(), kNameSize - 1));
+}
+
+void DefaultImage(uint8_t* img, const std::string& name)
+{
+    std::memset(img, 0, kImageSize);
+    PutName(img + kOffName, name);
+    for (int c = 0; c < kOutputChannels; ++c)
+        for (int b = 0; b < kOutputBands; ++b)
+            PutBand(img + kOffOutput + kOutputSize * c + kSlotSize * b, kIsoCentres[b]);
+    for (int b = 0; b < kInputBands; ++b) {
+        PutBand(img + kOffMic + kSlotSize * b, kIsoCentres[2 * b + 8]);
+        PutBand(img + kOffMusic + kSlotSize * b, kIsoCentres[2 * b + 8]);
+    }
+    for (int b = 0; b < kEffectBands; ++b)
+        PutBand(img + kOffEffect + kSlotSize * b, kIsoCentres[2 * b + 10]);
+}
+
+uint8_t Xor(const uint8_t* p, size_t n)
+{
+    uint8_t x = 0;
+    for (size_t i = 0; i < n; ++i)
+        x ^= p[i];
+    return x;
+}
+
+template <size_t N>
+void CopyText(std::array<uint8_t, N>& field, const std::string& text, size_t max)
+{
+    field.fill(0);
+    std::memcpy(field.data(), text.data(), std::min({text.size(), max, N}));
+}
+
+bool IsFirmwareStep(int item)
+{
+    return (item >= kStepEnter && item <= kStepDspEnd) || item == kStepHandshake;
+}
+
+} // namespace
+
+int CDevSimState::BlockOffset(int block, int channel, int* size)
+{
+    switch (block) {
+    case kBlockMic:
+        if (channel != 0)
+            return -1;
+        *size = kInputSize;
+        return kOffMic;
+    case kBlockMusic:
+        if (channel != kMusicChannel)
+            return -1;
+        *size = kInputSize;
+        return kOffMusic;
+    case kBlockEffect:
+        if (channel != 0)
+            return -1;
+        *size = kEffectSize;
+        return kOffEffect;
+    case kBlockOutput:
+        if (channel < 0 || channel >= kOutputChannels)
+            return -1;
+        *size = kOutputSize;
+        return kOffOutput + kOutputSize * channel;
+    default:
+        return -1;
+    }
+}
+
+std::string CDevSimState::IdString() const
+{
+    const auto* p = reinterpret_cast<const char*>(idText.data());
+    return std::string(p, strnlen(p, idText.size()));
+}
+
+int CDevSimState::CountRequests(uint8_t command, int block, int item) const
+{
+    return static_cast<int>(std::count_if(requests.begin(), requests.end(), [&](const CDevSimRequest& r) {
+        return r.valid && r.command == command && (block < 0 || r.block == block) && (item < 0 || r.item == item);
+    }));
+}
+
+CDevSim::CDevSim()
+{
+    ResetState();
+    m_rebootThread = std::thread([this] { RebootThread(); });
+}
+
+CDevSim::~CDevSim()
+{
+    {
+        std::lock_guard lock(m_rebootMutex);
+        m_bQuit = true;
+    }
+    m_rebootWake.notify_all();
+    if (m_rebootThread.joinable())
+        m_rebootThread.join();
+}
+
+void CDevSim::ResetFaultsLocked()
+{
+    m_resendIndices.clear();
+    m_resendMatches.clear();
+    m_corruptMatches.clear();
+    m_bResendAlways = false;
+    m_nCorruptCount = 0;
+    m_bSilent = false;
+    m_droppedItems.clear();
+    m_nReplyDelayMs = 0;
+    m_hook = nullptr;
+}
+
+void CDevSim::ClearLogLocked()
+{
+    m_state.requests.clear();
+    m_state.badFrames = 0;
+    m_state.repliesSent = 0;
+    m_state.levelPolls = 0;
+    m_state.firmware = CDevSimFirmware{};
+    m_nFrameIndex = 0;
+}
+
+void CDevSim::ResetState()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        CDevSimState& s = m_state;
+        DefaultImage(s.image.data(), "SIM LIVE");
+        for (int g = 0; g < kGroupCount; ++g)
+            DefaultImage(s.groups[g].data(), "SIM GROUP " + std::to_string(g + 1));
+        for (int e = 0; e < kEffectGroupCount; ++e) {
+            auto& rec = s.effectGroups[e];
+            rec.fill(0);
+            PutName(rec.data(), "SIM EFFECT " + std::to_string(e + kEffectGroupFirst));
+            for (int b = 0; b < kEffectBands; ++b)
+                PutBand(rec.data() + kNameSize + kSlotSize * b, kIsoCentres[2 * b + 10]);
+        }
+        s.systemArea.fill(0);
+        for (auto [offset, value] : kSystemDefaults)
+            s.systemArea[offset] = value;
+        s.systemArea[kSysInputSource] = kDefaultInputSource;
+        PutU16(&s.systemArea[kSysCrossoverLimit], kDefaultCrossoverLimit);
+        s.delayField.fill(0);
+        s.systemText.fill(' ');
+        CopyText(s.idText, kDefaultId, kIdTextSize - 1);
+        CopyText(s.serial, kDefaultSerial, kSerialSize);
+        s.address = 1;
+        s.viewMode = 1;
+        s.needsFirmware = false;
+        s.levels.fill(0);
+        ClearLogLocked();
+        ResetFaultsLocked();
+    }
+    m_changed.notify_all();
+}
+
+// ---- Engine ------------------------------------------------------------------------
+
+std::vector<CDevSimOutput> CDevSim::Feed(CDevSimCollector& collector, const uint8_t* data, size_t count)
+{
+    std::vector<CDevSimOutput> out;
+    for (auto& frame : collector.Feed(data, count)) {
+        auto replies = HandleFrame(frame);
+        out.insert(out.end(), replies.begin(), replies.end());
+    }
+    return out;
+}
+
+void CDevSim::NoteHandshakeReport()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        ++m_state.firmware.handshakeReports;
+    }
+    m_changed.notify_all();
+}
+
+bool CDevSim::TakeMatch(std::vector<std::pair<DevSimMatch, int>>& list, const CDevSimRequest& req)
+{
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it->second > 0 && it->first(req)) {
+            if (--it->second == 0)
+                list.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<CDevSimOutput> CDevSim::HandleFrame(const std::vector<uint8_t>& frame)
+{
+    std::vector<CDevSimOutput> out;
+    {
+        std::lock_guard lock(m_mutex);
+        CDevSimRequest req;
+        req.index = ++m_nFrameIndex;
+        if (frame.size() >= static_cast<size_t>(kRequestHeaderSize)) {
+            req.command = frame[kReqCommand];
+            req.address = frame[kReqAddress];
+            req.group = frame[kReqGroup];
+            req.block = frame[kReqBlock];
+            req.item = frame[kReqItem];
+            req.slot = frame[kReqSlot];
+            req.link = frame[kReqLink];
+            req.zero = frame[kReqZero];
+            const size_t length = frame[kReqLength] | (frame[kReqLength + 1] << 8);
+            const size_t n = kRequestHeaderSize + length + kRequestTrailerSize;
+            req.valid = frame[0] == kPreambleByte && frame[1] == kPreambleByte && frame[2] == kPreambleByte &&
+                        frame[3] == kStartByte && length <= static_cast<size_t>(kMaxRequestPayload) &&
+                        frame.size() == n && frame[n - 1] == kEndByte &&
+                        frame[n - 2] == Xor(frame.data() + kReqCommand, n - 2 - kReqCommand);
+            if (req.valid)
+                req.payload.assign(frame.begin() + kRequestHeaderSize, frame.end() - kRequestTrailerSize);
+        }
+
+        std::vector<uint8_t> reply;
+        bool reboot = false;
+        const bool dropped = req.valid && req.IsSystem() && m_droppedItems.count(req.item) > 0;
+        if (!m_bPlugged || m_bSilent) {
+            // no reply
+        } else if (!req.valid) {
+            ++m_state.badFrames;
+            reply = BuildReply(kReplyResend, m_state.address, req.group, req.block, req.item, req.slot, {},
+                               req.link, req.zero);
+        } else if (m_bResendAlways || m_resendIndices.count(req.index) > 0 || TakeMatch(m_resendMatches, req)) {
+            reply = BuildReply(kReplyResend, m_state.address, req.group, req.block, req.item, req.slot, {},
+                               req.link, req.zero);
+        } else {
+            reply = Process(req, reboot);
+            if (dropped)
+                reply.clear();
+        }
+
+        if (m_hook && m_bPlugged && !m_bSilent) {
+            if (auto replacement = m_hook(req, reply))
+                reply = std::move(*replacement);
+        }
+        if (!reply.empty()) {
+            if (m_nCorruptCount > 0 || TakeMatch(m_corruptMatches, req)) {
+                if (m_nCorruptCount > 0)
+                    --m_nCorruptCount;
+                if (reply.size() >= 2)
+                    reply[reply.size() - 2] ^= 0x01;
+            }
+            const auto parsed = ParseReply(reply);
+            req.reply = parsed ? parsed->code : reply[0];
+            ++m_state.repliesSent;
+            out.push_back(CDevSimOutput{std::move(reply), m_nReplyDelayMs, reboot});
+        }
+        m_state.requests.push_back(std::move(req));
+    }
+    m_changed.notify_all();
+    return out;
+}
+
+std::vector<uint8_t> CDevSim::Process(CDevSimRequest& req, bool& reboot)
+{
+    CDevSimState& s = m_state;
+    auto answer = [&](uint8_t code, const std::vector<uint8_t>& payload) {
+        return BuildReply(code, s.address, req.group, req.block, req.item, req.slot, payload, req.link, req.zero);
+    };
+    if (req.IsWrite()) {
+        if (req.IsSystem() && IsFirmwareStep(req.item)) {
+            StoreFirmware(req);
+            reboot = req.item == kStepEnter;
+        } else if (req.IsSystem()) {
+            StoreSystem(req);
+        } else {
+            StoreWrite(req);
+        }
+        return answer(kReplyAck, {});
+    }
+    if (req.IsRead()) {
+        std::vector<uint8_t> data = req.IsSystem() ? ReadSystem(req) : ReadBlock(req);
+        if (data.empty())
+            return answer(kReplyAck, {}); // nothing to read there
+        if (s.needsFirmware)
+            data.clear();
+        return answer(kReplyData, data);
+    }
+    return answer(kReplyAck, {});
+}
+
+void CDevSim::StoreWrite(CDevSimRequest& req)
+{
+    CDevSimState& s = m_state;
+    int size = 0;
+    const int offset = CDevSimState::BlockOffset(req.block, req.item, &size);
+    if (offset < 0)
+        return;
+    uint8_t* area = nullptr;
+    if (req.group == 0) {
+        area = s.image.data() + offset;
+    } else if (req.group <= kGroupCount) {
+        area = s.groups[req.group - 1].data() + offset;
+    } else if (req.block == kBlockEffect && req.group < kEffectGroupFirst + kEffectGroupCount) {
+        area = s.effectGroups[req.group - kEffectGroupFirst].data() + kNameSize;
+    } else {
+        return;
+    }
+    const size_t n = req.payload.size();
+    if (n == static_cast<size_t>(kSlotSize)) {
+        const int at = kSlotSize * req.slot;
+        if (at + kSlotSize > size)
+            return;
+        std::memcpy(area + at, req.payload.data(), kSlotSize);
+    } else {
+        if (req.slot != 0 || n > static_cast<size_t>(size))
+            return;
+        std::memcpy(area, req.payload.data(), n);
+    }
+    req.stored = true;
+}
+
+std::vector<uint8_t> CDevSim::ReadBlock(const CDevSimRequest& req)
+{
+    CDevSimState& s = m_state;
+    int size = 0;
+    const int offset = CDevSimState::BlockOffset(req.block, req.item, &size);
+    if (offset < 0)
+        return {};
+    const uint8_t* area = nullptr;
+    if (req.group == 0) {
+        area = s.image.data() + offset;
+    } else if (req.group <= kGroupCount) {
+        auto& group = s.groups[req.group - 1];
+        // Without the read mark the device recalls the group into its live settings.
+        if (req.slot != kReadMark)
+            std::memcpy(s.image.data() + offset, group.data() + offset, size);
+        area = group.data() + offset;
+    } else if (req.block == kBlockEffect && req.group < kEffectGroupFirst + kEffectGroupCount) {
+        area = s.effectGroups[req.group - kEffectGroupFirst].data() + kNameSize;
+    } else {
+        return {};
+    }
+    return std::vector<uint8_t>(area, area + size);
+}
+
+std::vector<uint8_t> CDevSim::ReadSystem(const CDevSimRequest& req)
+{
+    CDevSimState& s = m_state;
+    auto bytes = [](const uint8_t* p, size_t n) { return std::vector<uint8_t>(p, p + n); };
+    const int item = req.item;
+    const int group = req.group;
+    switch (item) {
+    case kItemName:
+        if (group == 0)
+            return bytes(s.image.data() + kOffName, kNameSize);
+        if (group <= kGroupCount)
+            return bytes(s.groups[group - 1].data() + kOffName, kNameSize);
+        return {};
+    case kItemSecondName:
+        if (group == 0)
+            return bytes(s.image.data() + kOffSecondName, kNameSize);
+        if (group >= kEffectGroupFirst && group < kEffectGroupFirst + kEffectGroupCount)
+            return bytes(s.effectGroups[group - kEffectGroupFirst].data(), kNameSize);
+        return {};
+    case kItemInputSource:
+        return bytes(&s.systemArea[kSysInputSource], 4);
+    case kItemLevels: {
+        ++s.levelPolls;
+        std::vector<uint8_t> payload(kLevelPayloadSize, 0);
+        for (int i = 0; i < kLevelCount; ++i) {
+            s.levels[i] = static_cast<uint8_t>((s.levelPolls * kLevelStep + i * kLevelSpread) % kLevelRange);
+            payload[i] = s.levels[i];
+        }
+        return payload;
+    }
+    case kItemIdentification:
+        return bytes(s.idText.data(), kIdTextSize);
+    case kItemText:
+        return bytes(s.systemText.data(), kSystemTextSize);
+    case kItemSerial:
+        return bytes(s.serial.data(), kSerialSize);
+    case kItemLockRecord:
+        return bytes(&s.systemArea[kSysLockRecord], 7);
+    case kItemLockByte:
+        return bytes(&s.systemArea[kSysLockByte], 1);
+    case kItemAddressTable:
+        return {s.address};
+    case kItem48:
+        return bytes(&s.systemArea[kSysItem48Byte], 1);
+    case kItem49:
+        return bytes(&s.systemArea[kSysItem49Byte], 1);
+    case kItemCrossoverLimit:
+        return bytes(&s.systemArea[kSysCrossoverLimit], 2);
+    case kItemLimitFlag:
+        return {0, s.systemArea[kSysLimitFlag]};
+    case kItemViewMode:
+        return {s.viewMode};
+    case kItem53:
+        return bytes(&s.systemArea[kSysItem53Word], 2);
+    case kItemDelayField:
+        return bytes(s.delayField.data(), kDelayFieldSize);
+    default:
+        if (item >= kItemFirstByteItem && item <= kItemLastByteItem)
+            return bytes(&s.systemArea[kSysItem32Byte + item - kItemFirstByteItem], 1);
+        return {};
+    }
+}
+
+void CDevSim::StoreSystem(CDevSimRequest& req)
+{
+    CDevSimState& s = m_state;
+    const auto& p = req.payload;
+    const int group = req.group;
+    auto put = [&](uint8_t* target, size_t n) {
+        if (p.size() < n)
+            return;
+        std::memcpy(target, p.data(), n);
+        req.stored = true;
+    };
+    switch (req.item) {
+    case kItemName:
+        if (group == 0)
+            put(s.image.data() + kOffName, kNameSize);
+        else if (group <= kGroupCount)
+            put(s.groups[group - 1].data() + kOffName, kNameSize);
+        break;
+    case kItemSecondName:
+        if (group == 0)
+            put(s.image.data() + kOffSecondName, kNameSize);
+        else if (group >= kEffectGroupFirst && group < kEffectGroupFirst + kEffectGroupCount)
+            put(s.effectGroups[group - kEffectGroupFirst].data(), kNameSize);
+        break;
+    case kItemInputSource:
+        put(&s.systemArea[kSysInputSource], 4);
+        break;
+    case kItemText:
+        put(s.systemText.data(), kSystemTextSize);
+        break;
+    case kItemLockRecord:
+        put(&s.systemArea[kSysLockRecord], 7);
+        break;
+    case kItemLockByte:
+        put(&s.systemArea[kSysLockByte], 1);
+        break;
+    case kItemAddressTable:
+        put(&s.systemArea[kSysItem21Byte], 1);
+        break;
+    case kItem48:
+        put(&s.systemArea[kSysItem48Byte], 1);
+        break;
+    case kItem49:
+        put(&s.systemArea[kSysItem49Byte], 1);
+        break;
+    case kItemCrossoverLimit:
+        put(&s.systemArea[kSysCrossoverLimit], 2);
+        break;
+    case kItemLimitFlag:
+        put(&s.systemArea[kSysLimitFlag], 1);
+        break;
+    case kItem53:
+        put(&s.systemArea[kSysItem53Word], 2);
+        break;
+    case kItemDelayField:
+        put(s.delayField.data(), kDelayFieldSize);
+        break;
+    default:
+        if (req.item >= kItemFirstByteItem && req.item <= kItemLastByteItem)
+            put(&s.systemArea[kSysItem32Byte + req.item - kItemFirstByteItem], 1);
+        break;
+    }
+}
+
+void CDevSim::StoreFirmware(CDevSimRequest& req)
+{
+    CDevSimFirmware& fw = m_state.firmware;
+    const auto& p = req.payload;
+    fw.steps.push_back(req.item);
+    switch (req.item) {
+    case kStepEnter: {
+        // A new update starts: forget what an earlier one left.
+        const std::vector<int> steps = std::move(fw.steps);
+        const int handshakes = fw.handshakeReports;
+        const int enters = fw.enterCount + 1;
+        fw = CDevSimFirmware{};
+        fw.steps = steps;
+        fw.handshakeReports = handshakes;
+        fw.enterCount = enters;
+        break;
+    }
+    case kStepDspErase:
+        fw.dsp.assign(kDspRegionSize, 0xFF);
+        fw.dspErased = true;
+        break;
+    case kStepDspData: {
+        if (p.size() < static_cast<size_t>(kDspAddressSize))
+            return;
+        if (fw.dsp.empty())
+            fw.dsp.assign(kDspRegionSize, 0xFF);
+        const size_t address = p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<size_t>(p[3]) << 24);
+        const size_t count = p.size() - kDspAddressSize;
+        for (size_t i = 0; i < count && address + i < fw.dsp.size(); ++i)
+            fw.dsp[address + i] = p[kDspAddressSize + i];
+        fw.dspHighWater = static_cast<int>(std::min(address + count, fw.dsp.size()));
+        ++fw.dspPackets;
+        break;
+    }
+    case kStepMcuStart:
+        fw.mcuStart = p;
+        fw.mcu.clear();
+        break;
+    case kStepMcuData:
+        fw.mcu.insert(fw.mcu.end(), p.begin(), p.end());
+        ++fw.mcuPackets;
+        break;
+    case kStepEnd:
+        fw.checksum = p.empty() ? -1 : p[0];
+        fw.done = true;
+        m_state.needsFirmware = false;
+        break;
+    default:
+        break;
+    }
+    req.stored = true;
+}
+
+// ---- Content -------------------------------------------------------------------------
+
+#define DEVSIM_LOCKED(body)                                                                                    \
+    do {                                                                                                       \
+        {                                                                                                      \
+            std::lock_guard lock(m_mutex);                                                                     \
+            body;                                                                                              \
+        }                                                                                                      \
+        m_changed.notify_all();                                                                                \
+    } while (0)
+
+void CDevSim::SetImage(const uint8_t* image)
+{
+    DEVSIM_LOCKED(std::memcpy(m_state.image.data(), image, kImageSize));
+}
+
+void CDevSim::SetGroupImage(int group, const uint8_t* image)
+{
+    if (group < 1 || group > kGroupCount)
+        return;
+    DEVSIM_LOCKED(std::memcpy(m_state.groups[group - 1].data(), image, kImageSize));
+}
+
+void CDevSim::SetEffectGroup(int group, const uint8_t* record)
+{
+    if (group < kEffectGroupFirst || group >= kEffectGroupFirst + kEffectGroupCount)
+        return;
+    DEVSIM_LOCKED(std::memcpy(m_state.effectGroups[group - kEffectGroupFirst].data(), record, kEffectGroupSize));
+}
+
+void CDevSim::SetSystemArea(const uint8_t* area)
+{
+    DEVSIM_LOCKED(std::memcpy(m_state.systemArea.data(), area, kSystemAreaSize));
+}
+
+void CDevSim::SetDelayField(const uint8_t* field)
+{
+    DEVSIM_LOCKED(std::memcpy(m_state.delayField.data(), field, kDelayFieldSize));
+}
+
+void CDevSim::SetSystemText(const std::string& text)
+{
+    DEVSIM_LOCKED(m_state.systemText.fill(' ');
+                  std::memcpy(m_state.systemText.data(), text.data(), std::min<size_t>(text.size(), kSystemTextSize)));
+}
+
+void CDevSim::SetIdText(const std::string& text)
+{
+    DEVSIM_LOCKED(CopyText(m_state.idText, text, kIdTextSize - 1));
+}
+
+void CDevSim::SetMajorVersion(char digit)
+{
+    DEVSIM_LOCKED(m_state.idText[kMajorVersionIndex] = static_cast<uint8_t>(digit));
+}
+
+void CDevSim::SetSerial(const std::string& text)
+{
+    DEVSIM_LOCKED(CopyText(m_state.serial, text, kSerialSize));
+}
+
+void CDevSim::SetViewMode(int mode)
+{
+    DEVSIM_LOCKED(m_state.viewMode = static_cast<uint8_t>(mode));
+}
+
+void CDevSim::SetNeedsFirmware(bool needs)
+{
+    DEVSIM_LOCKED(m_state.needsFirmware = needs);
+}
+
+// ---- Inspection ---------------------------------------------------------------------
+
+CDevSimState CDevSim::Snapshot() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_state;
+}
+
+bool CDevSim::WaitFor(const DevSimPredicate& pred, int timeoutMs) const
+{
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return pred(m_state); });
+}
+
+bool CDevSim::WaitForRequests(int count, int timeoutMs) const
+{
+    return WaitFor([count](const CDevSimState& s) { return static_cast<int>(s.requests.size()) >= count; },
+                   timeoutMs);
+}
+
+int CDevSim::RequestCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return static_cast<int>(m_state.requests.size());
+}
+
+std::vector<CDevSimRequest> CDevSim::Requests() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_state.requests;
+}
+
+CDevSimFirmware CDevSim::Firmware() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_state.firmware;
+}
+
+void CDevSim::ClearLog()
+{
+    DEVSIM_LOCKED(ClearLogLocked());
+}
+
+// ---- Faults -----------------------------------------------------------------------------
+
+void CDevSim::ResendFrames(const std::set<int>& indices)
+{
+    DEVSIM_LOCKED(m_resendIndices = indices);
+}
+
+void CDevSim::ResendWhen(DevSimMatch match, int times)
+{
+    DEVSIM_LOCKED(m_resendMatches.emplace_back(std::move(match), times));
+}
+
+void CDevSim::SetResendAlways(bool on)
+{
+    DEVSIM_LOCKED(m_bResendAlways = on);
+}
+
+void CDevSim::CorruptReplies(int count)
+{
+    DEVSIM_LOCKED(m_nCorruptCount = count);
+}
+
+void CDevSim::CorruptWhen(DevSimMatch match, int times)
+{
+    DEVSIM_LOCKED(m_corruptMatches.emplace_back(std::move(match), times));
+}
+
+void CDevSim::SetSilent(bool on)
+{
+    DEVSIM_LOCKED(m_bSilent = on);
+}
+
+void CDevSim::DropItem(int item, bool drop)
+{
+    DEVSIM_LOCKED(if (drop) m_droppedItems.insert(item); else m_droppedItems.erase(item));
+}
+
+void CDevSim::SetReplyDelayMs(int ms)
+{
+    DEVSIM_LOCKED(m_nReplyDelayMs = ms);
+}
+
+void CDevSim::SetReplyHook(DevSimReplyHook hook)
+{
+    DEVSIM_LOCKED(m_hook = std::move(hook));
+}
+
+void CDevSim::SetRebootMs(int ms)
+{
+    DEVSIM_LOCKED(m_nRebootMs = ms);
+}
+
+bool CDevSim::IsPlugged() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_bPlugged;
+}
+
+void CDevSim::SetPlugged(bool plugged)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_bPlugged == plugged)
+            return;
+        m_bPlugged = plugged;
+        if (plugged)
+            ++m_state.plugCycles;
+    }
+    m_changed.notify_all();
+    std::lock_guard lock(m_listenerMutex);
+    for (auto& [id, listener] : m_listeners)
+        listener(plugged);
+}
+
+void CDevSim::CancelReplug()
+{
+    std::lock_guard lock(m_rebootMutex);
+    m_bReplugPending = false;
+}
+
+void CDevSim::Unplug()
+{
+    CancelReplug();
+    SetPlugged(false);
+}
+
+void CDevSim::Replug()
+{
+    CancelReplug();
+    SetPlugged(true);
+}
+
+void CDevSim::Reboot()
+{
+    int ms = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        ms = m_nRebootMs;
+    }
+    SetPlugged(false);
+    {
+        std::lock_guard lock(m_rebootMutex);
+        m_replugAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        m_bReplugPending = true;
+    }
+    m_rebootWake.notify_all();
+}
+
+void CDevSim::RebootThread()
+{
+    std::unique_lock lock(m_rebootMutex);
+    while (!m_bQuit) {
+        if (!m_bReplugPending) {
+            m_rebootWake.wait(lock);
+            continue;
+        }
+        if (m_rebootWake.wait_until(lock, m_replugAt) == std::cv_status::timeout && m_bReplugPending &&
+            std::chrono::steady_clock::now() >= m_replugAt) {
+            m_bReplugPending = false;
+            lock.unlock();
+            SetPlugged(true);
+            lock.lock();
+        }
+    }
+}
+
+int CDevSim::AddPlugListener(DevSimPlugListener listener)
+{
+    std::lock_guard lock(m_listenerMutex);
+    const int id = m_nNextListener++;
+    m_listeners.emplace(id, std::move(listener));
+    return id;
+}
+
+void CDevSim::RemovePlugListener(int id)
+{
+    std::lock_guard lock(m_listenerMutex);
+    m_listeners.erase(id);
+}
+
+// ---- Frame helpers --------------------------------------------------------------------
+
+std::vector<uint8_t> CDevSim::BuildRequest(uint8_t command, uint8_t group, uint8_t block, uint8_t item,
+                                           uint8_t slot, const std::vector<uint8_t>& payload, uint8_t link,
+                                           uint8_t address)
+{
+    std::vector<uint8_t> f = {kPreambleByte, kPreambleByte, kPreambleByte, kStartByte, command, address, group,
+                              block, item, slot, link, 0,
+                              static_cast<uint8_t>(payload.size() & 0xFF),
+                              static_cast<uint8_t>((payload.size() >> 8) & 0xFF)};
+    f.insert(f.end(), payload.begin(), payload.end());
+    f.push_back(Xor(f.data() + kReqCommand, f.size() - kReqCommand));
+    f.push_back(kEndByte);
+    return f;
+}
+
+std::vector<uint8_t> CDevSim::BuildReply(uint8_t code, uint8_t address, uint8_t group, uint8_t block, uint8_t item,
+                                         uint8_t slot, const std::vector<uint8_t>& payload, uint8_t byte7,
+                                         uint8_t byte8)
+{
+    std::vector<uint8_t> f = {kPreambleByte, kPreambleByte, kPreambleByte, kStartByte, code, address, group, block,
+                              item, slot, byte7, byte8,
+                              static_cast<uint8_t>(payload.size() & 0xFF),
+                              static_cast<uint8_t>((payload.size() >> 8) & 0xFF)};
+    f.insert(f.end(), payload.begin(), payload.end());
+    // XOR from the reply code through the payload, as the request's checksum.
+    f.push_back(Xor(f.data() + kPreambleSize, f.size() - kPreambleSize));
+    f.push_back(kEndByte);
+    return f;
+}
+
+std::optional<CDevSimReplyFrame> CDevSim::ParseReply(const std::vector<uint8_t>& bytes)
+{
+    auto start = std::find(bytes.begin(), bytes.end(), kStartByte);
+    if (start == bytes.end())
+        return std::nullopt;
+    const size_t at = static_cast<size_t>(start - bytes.begin());
+    if (bytes.size() - at < static_cast<size_t>(kRepHeaderSize + 2))
+        return std::nullopt;
+    const uint8_t* f = bytes.data() + at;
+    const size_t length = f[kRepLength] | (f[kRepLength + 1] << 8);
+    const size_t n = kRepHeaderSize + length + 2;
+    if (bytes.size() - at < n)
+        return std::nullopt;
+    CDevSimReplyFrame r;
+    r.code = f[1];
+    r.address = f[2];
+    r.group = f[3];
+    r.block = f[4];
+    r.item = f[5];
+    r.slot = f[6];
+    r.payload.assign(f + kRepHeaderSize, f + kRepHeaderSize + length);
+    r.checksumOk = f[n - 1] == kEndByte && f[n - 2] == Xor(f + 1, n - 3);
+    return r;
+}
+
+} // namespace devsim
