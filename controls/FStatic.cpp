@@ -1,0 +1,746 @@
+#include "controls/FStatic.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPainterPathStroker>
+
+#include <mutex>
+
+#include "controls/ControlMessages.h"
+#include "controls/RepeatTimer.h"
+#include "model/ChannelCurve.h"
+#include "model/Effect_Data.h"
+#include "model/Filter.h"
+#include "model/KTVEQ.h"
+#include "model/KTV_Data.h"
+#include "model/KTV_OutData.h"
+#include "model/MIC_InData.h"
+#include "model/Music_InData.h"
+
+int g_bCurveVisible[6] = {0, 0, 0, 0, 0, 0};
+
+namespace {
+
+// Colours of the graph.
+const QColor kFrameFill(0, 0, 0);
+const QColor kAxisText(100, 100, 100);
+const QColor kPlotOutline(0, 180, 0);
+const QColor kEmptyOutline(255, 0, 0);
+const QColor kGridLine(21, 100, 21);
+const QColor kBandArea(68, 86, 98);
+const QColor kMarkerText(255, 255, 255);
+const QColor kBypassHalo(94, 104, 116, 32);
+const QColor kBypassFill(155, 155, 155);
+
+constexpr int kFrameCornerDiameter = 8;
+constexpr int kEmptyOutlineWidth = 10;
+constexpr double kCurvePenWidth = 2.0;
+constexpr int kBypassEmSize = 48;
+constexpr int kBypassHaloStrokes = 7;
+constexpr int kAxisFontPixels = 11;
+constexpr int kMarkerFontPixels = 11;
+constexpr int kLabelFontPixels = 12;
+
+const char* const kBypassEnglish = "All Bypass";
+const char* const kBypassChinese = "直通";
+
+QFont GraphFont(int pixels, bool bold = false, bool chinese = false)
+{
+    QFont f;
+    f.setFamilies(chinese ? QStringList{"Noto Sans CJK SC", "Liberation Sans"}
+                          : QStringList{"Liberation Sans", "Noto Sans CJK SC"});
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    f.setStyleHint(QFont::SansSerif);
+    return f;
+}
+
+QRect ToQRect(const CRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+
+QColor ToQColor(CArgb c) { return QColor(c.r, c.g, c.b, c.a); }
+// The GDI colour of a channel: its RGB, always opaque.
+QColor ToOpaque(CArgb c) { return QColor(c.r, c.g, c.b); }
+
+bool IsCrossover(const CFilter* f)
+{
+    return f->GetType() == CFilter::kHighPass || f->GetType() == CFilter::kLowPass;
+}
+
+bool IsParametricPeaking(const CFilter* f)
+{
+    return f->GetType() == CFilter::kPeaking && !f->IsGraphic();
+}
+
+using Lock = std::lock_guard<std::recursive_mutex>;
+
+} // namespace
+
+CFStatic::CFStatic(QWidget* parent) : QWidget(parent)
+{
+    setMouseTracking(true);
+    setFocusPolicy(Qt::ClickFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    const QFont marker = GraphFont(kMarkerFontPixels, true);
+    for (size_t i = 0; i < m_MarkerTexts.size(); ++i) {
+        m_MarkerTexts[i].setText(QString::number(static_cast<int>(i) + 1));
+        m_MarkerTexts[i].prepare(QTransform(), marker);
+        m_MarkerTexts[i].setPerformanceHint(QStaticText::AggressiveCaching);
+    }
+    m_MarkerHigh.setText(QStringLiteral("H"));
+    m_MarkerHigh.prepare(QTransform(), marker);
+    m_MarkerLow.setText(QStringLiteral("L"));
+    m_MarkerLow.prepare(QTransform(), marker);
+}
+
+CFStatic::~CFStatic() = default;
+
+// ---- set-up -----------------------------------------------------------------------
+
+void CFStatic::SetModel(CKTV_Data* model)
+{
+    m_pModel = model;
+    m_pEffect = model ? model->GetEffect() : nullptr;
+    m_pCurMic = nullptr;
+    m_pCurMusic = nullptr;
+    m_pCurOut = nullptr;
+    Layout();
+}
+
+void CFStatic::Layout()
+{
+    const QRect r = rect();
+    m_Layout = ComputeGraphLayout(CRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height()));
+    if (m_pModel)
+        m_pModel->SetGraphRect(m_Layout.plot);
+    if (!m_pNotifyTimer)
+        m_pNotifyTimer = std::make_unique<CRepeatTimer>([this] { OnNotifyTimer(); });
+    m_pNotifyTimer->Start(kGraphNotifyTimerMs);
+    m_bPlotDirty = true;
+}
+
+void CFStatic::ShowOutputChannel(int i)
+{
+    if (!m_pModel)
+        return;
+    m_pCurOut = m_pModel->GetOutput(i);
+    m_pBandList = m_pCurOut ? &m_pCurOut->GetEQ() : nullptr;
+    m_pCurItem = nullptr;
+    m_nObjectKind = kObjectKindOutput;
+    m_nMode = kGraphModeOutput;
+    m_nObjectCode = GraphObjectCode(kObjectKindOutput, i);
+    Redraw(-1);
+}
+
+void CFStatic::ShowEffect()
+{
+    if (!m_pEffect)
+        return;
+    m_pBandList = &m_pEffect->GetFilterList();
+    m_pCurItem = nullptr;
+    m_nObjectKind = kObjectKindEffect;
+    m_nMode = kGraphModeEffect;
+    m_nObjectCode = GraphObjectCode(kObjectKindEffect, 0);
+    Redraw(-1);
+}
+
+void CFStatic::ShowMicInput(int i)
+{
+    if (!m_pModel)
+        return;
+    m_pCurMic = m_pModel->GetMicInput(i);
+    m_pBandList = m_pCurMic ? &m_pCurMic->GetEQ() : nullptr;
+    m_pCurItem = nullptr;
+    m_nObjectKind = kObjectKindMic;
+    m_nMode = kGraphModeMic;
+    m_nObjectCode = GraphObjectCode(kObjectKindMic, i);
+    Redraw(-1);
+}
+
+void CFStatic::ShowMusicInput(int i)
+{
+    if (!m_pModel)
+        return;
+    m_pCurMusic = m_pModel->GetMusicInput(i);
+    m_pBandList = m_pCurMusic ? &m_pCurMusic->GetEQ() : nullptr;
+    m_pCurItem = nullptr;
+    m_nObjectKind = kObjectKindMusic;
+    m_nMode = kGraphModeMusic;
+    m_nObjectCode = GraphObjectCode(kObjectKindMusic, i);
+    Redraw(-1);
+}
+
+void CFStatic::SetMode(int m)
+{
+    m_nMode = m;
+    Redraw(-1);
+}
+
+// ---- what is shown ----------------------------------------------------------------
+
+CFStatic::Subject CFStatic::CurrentSubject() const
+{
+    Subject s;
+    switch (m_nMode) {
+    case kGraphModeOutput:
+        if (m_pCurOut)
+            s = {&m_pCurOut->GetEQ(), &m_pCurOut->GetCurve(), m_pCurOut->GetCurveColor(),
+                 m_pCurOut->GetCurveColorPlus()};
+        break;
+    case kGraphModeEffect:
+        if (m_pEffect)
+            s = {&m_pEffect->GetFilterList(), &m_pEffect->GetCurve(), m_pEffect->GetCurveColor(),
+                 m_pEffect->GetCurveColorPlus()};
+        break;
+    case kGraphModeMic:
+        if (m_pCurMic)
+            s = {&m_pCurMic->GetEQ(), &m_pCurMic->GetCurve(), m_pCurMic->GetCurveColor(),
+                 m_pCurMic->GetCurveColorPlus()};
+        break;
+    case kGraphModeMusic:
+        if (m_pCurMusic)
+            s = {&m_pCurMusic->GetEQ(), &m_pCurMusic->GetCurve(), m_pCurMusic->GetCurveColor(),
+                 m_pCurMusic->GetCurveColorPlus()};
+        break;
+    default:
+        break;
+    }
+    return s;
+}
+
+int CFStatic::ItemCount() const { return m_pBandList ? m_pBandList->GetSize() : 0; }
+
+CFilter* CFStatic::Item(int i) const { return m_pBandList ? m_pBandList->GetAt(i) : nullptr; }
+
+CFilter* CFStatic::HighlightedItem() const
+{
+    if (m_nHighlight >= 0)
+        return Item(m_nHighlight);
+    return m_pCurItem;
+}
+
+bool CFStatic::PlotFollowsModel() const
+{
+    // The output page is drawn only in the two view modes that show it.
+    if (m_nMode == kGraphModeOutput)
+        return g_nViewMode == 1 || g_nViewMode == 2;
+    return true;
+}
+
+void CFStatic::Redraw(int highlight)
+{
+    m_nHighlight = highlight;
+    if (!PlotFollowsModel())
+        return;
+    PrepareCurves();
+    m_bPlotDirty = true;
+    update();
+}
+
+void CFStatic::PrepareCurves()
+{
+    if (!m_pModel)
+        return;
+    Lock lock(g_csSendQueue);
+    for (int c = 0; c < 6; ++c)
+        if (g_bCurveVisible[c])
+            if (CKTV_OutData* out = m_pModel->GetOutput(c))
+                out->UpdateCurve();
+    m_bAllBypassed = false;
+    switch (m_nMode) {
+    case kGraphModeOutput:
+        if (m_pCurOut) {
+            m_pCurOut->UpdateCurve();
+            m_bAllBypassed = m_pCurOut->UpdateAllBypassed() != FALSE;
+        }
+        break;
+    case kGraphModeEffect:
+        if (m_pEffect)
+            m_pEffect->UpdateCurve();
+        break;
+    case kGraphModeMic:
+        if (m_pCurMic)
+            m_pCurMic->UpdateCurve();
+        break;
+    case kGraphModeMusic:
+        if (m_pCurMusic)
+            m_pCurMusic->UpdateCurve();
+        break;
+    default:
+        break;
+    }
+    if (m_nMode != kGraphModeEmpty)
+        if (CFilter* f = HighlightedItem())
+            f->UpdateLabel();
+}
+
+// ---- change notice ----------------------------------------------------------------
+
+void CFStatic::OnNotifyTimer()
+{
+    if (!m_pNotifyView || !m_bChanged)
+        return;
+    m_bChanged = FALSE;
+    const int item = m_nCurItemIndex;
+    const int code = m_nObjectCode;
+    PostToLoop(this, [this, item, code] { emit Posted(WM_GRAPH_CHANGED, item, code); });
+}
+
+// ---- mouse ------------------------------------------------------------------------
+
+void CFStatic::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        // The press also captures the mouse until the release (Qt's implicit grab).
+        setFocus(Qt::MouseFocusReason);
+        if (m_nMode >= kGraphModeEffect && m_nMode <= kGraphModeOutput) {
+            const QPoint q = event->position().toPoint();
+            BeginDragAt(CPoint(q.x(), q.y()));
+        }
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void CFStatic::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        if (m_nMode >= kGraphModeEffect && m_nMode <= kGraphModeOutput)
+            EndDrag();
+        UpdateCursorShape();
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void CFStatic::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_nMode >= kGraphModeEffect && m_nMode <= kGraphModeOutput &&
+        (g_nViewMode == 1 || g_nViewMode == 2)) {
+        const QPoint q = event->position().toPoint();
+        HoverAndDrag(CPoint(q.x(), q.y()));
+        UpdateCursorShape();
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void CFStatic::UpdateCursorShape()
+{
+    setCursor(m_bHover ? Qt::SizeAllCursor : Qt::ArrowCursor);
+}
+
+void CFStatic::BeginDragAt(CPoint p)
+{
+    if (!m_bHover || !m_pCurItem)
+        return;
+    Lock lock(g_csSendQueue);
+    CFilter::HandleMarks& mk = m_pCurItem->Marks();
+    if (mk.bHandleHover) {
+        mk.bHandleDrag = TRUE;
+        m_pCurItem->BeginDrag(p);
+        return;
+    }
+    if (m_pCurItem->GetType() != CFilter::kPeaking)
+        return;
+    if (mk.bLowHover)
+        mk.bLowDrag = TRUE;
+    else if (mk.bHighHover)
+        mk.bHighDrag = TRUE;
+    else
+        return;
+    m_pCurItem->SetBandwidthDragDelta(p);
+}
+
+void CFStatic::EndDrag()
+{
+    if (!m_pCurItem)
+        return;
+    CFilter::HandleMarks& mk = m_pCurItem->Marks();
+    if (mk.bHandleHover) {
+        mk = CFilter::HandleMarks{};
+        m_bHover = FALSE;
+        return;
+    }
+    if (mk.bLowHover) {
+        mk.bLowHover = FALSE;
+        mk.bLowDrag = FALSE;
+        m_bHover = FALSE;
+    }
+    if (mk.bHighHover) {
+        mk.bHighHover = FALSE;
+        mk.bHighDrag = FALSE;
+        m_bHover = FALSE;
+    }
+}
+
+int CFStatic::PartnerFrequency(const CFilter* crossover) const
+{
+    const CFilter* partner = nullptr;
+    if (m_pBandList) {
+        partner = crossover->GetType() == CFilter::kHighPass ? m_pBandList->GetLowPass()
+                                                             : m_pBandList->GetHighPass();
+    }
+    return partner ? partner->GetFrequency() : crossover->GetFrequency();
+}
+
+void CFStatic::ChangedStep(BOOL result)
+{
+    m_nLastDragResult = result;
+    if (result) {
+        m_bChanged = TRUE;
+        Redraw(-1);
+    }
+}
+
+void CFStatic::HoverAndDrag(CPoint p)
+{
+    Lock lock(g_csSendQueue);
+    CFilter* cur = m_pCurItem;
+
+    // 1. A crossover filter.
+    if (cur && IsCrossover(cur)) {
+        CFilter::HandleMarks& mk = cur->Marks();
+        if (cur->GetHandleRect().PtInRect(p)) {
+            if (mk.bHandleDrag)
+                ChangedStep(cur->DragCrossover(p, PartnerFrequency(cur)));
+            m_bHover = TRUE;
+        } else if (mk.bHandleDrag) {
+            const BOOL r = cur->DragCrossover(p, PartnerFrequency(cur));
+            Redraw(-1);
+            ChangedStep(r);
+            m_bHover = TRUE;
+        } else {
+            m_pCurItem = nullptr;
+            m_bHover = FALSE;
+        }
+        // While it is dragged no other marker may take over: the drag mark would stay
+        // set on a filter that is no longer current and move it at the next hover.
+        if (mk.bHandleDrag)
+            return;
+        cur = m_pCurItem;
+    }
+
+    if (cur && !IsCrossover(cur)) {
+        CFilter::HandleMarks& mk = cur->Marks();
+        // 2. On the band's marker.
+        if (cur->GetHandleRect().PtInRect(p)) {
+            mk.bHandleHover = TRUE;
+            mk.bLowHover = FALSE;
+            mk.bHighHover = FALSE;
+            if (mk.bHandleDrag)
+                ChangedStep(cur->DragBand(p));
+            m_bHover = cur->GetHandleRect().PtInRect(p) ? TRUE : FALSE;
+            return;
+        }
+        // 3. The pointer runs ahead of the dragged marker.
+        if (mk.bHandleDrag) {
+            const BOOL r = cur->DragBand(p);
+            Redraw(-1);
+            ChangedStep(r);
+            m_bHover = FALSE;
+            return;
+        }
+        // 4. The bandwidth handles of a parametric peaking band.
+        if (IsParametricPeaking(cur)) {
+            const bool inLow = cur->GetLowBandwidthRect().PtInRect(p);
+            if (!inLow && mk.bLowDrag) {
+                ChangedStep(cur->DragBandwidth(p));
+                m_bHover = FALSE;
+                return;
+            }
+            if (inLow) {
+                mk.bHandleHover = FALSE;
+                mk.bLowHover = TRUE;
+                mk.bHighHover = FALSE;
+                mk.bHighDrag = FALSE;
+                if (mk.bLowDrag)
+                    ChangedStep(cur->DragBandwidth(p));
+                m_bHover = cur->GetLowBandwidthRect().PtInRect(p) ? TRUE : FALSE;
+                return;
+            }
+            const bool inHigh = cur->GetHighBandwidthRect().PtInRect(p);
+            if (!inHigh && mk.bHighDrag) {
+                ChangedStep(cur->DragBandwidth(p));
+                m_bHover = FALSE;
+                return;
+            }
+            if (inHigh) {
+                mk.bHandleHover = FALSE;
+                mk.bHighHover = TRUE;
+                mk.bLowHover = FALSE;
+                mk.bLowDrag = FALSE;
+                if (mk.bHighDrag)
+                    ChangedStep(cur->DragBandwidth(p));
+                m_bHover = cur->GetHighBandwidthRect().PtInRect(p) ? TRUE : FALSE;
+                return;
+            }
+        }
+    }
+
+    // 5. The first marker under the pointer, lowest index first, becomes current.
+    const int n = ItemCount();
+    for (int i = 0; i < n; ++i) {
+        CFilter* f = Item(i);
+        if (f && f->GetHandleRect().PtInRect(p)) {
+            m_pCurItem = f;
+            f->Marks().bHandleHover = TRUE;
+            m_nCurItemIndex = i;
+            Redraw(-1);
+            m_bHover = TRUE;
+            return;
+        }
+    }
+    m_bHover = FALSE;
+}
+
+// ---- painting ---------------------------------------------------------------------
+
+void CFStatic::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    Render(p);
+}
+
+void CFStatic::Render(QPainter& p)
+{
+    RenderFrame(p);
+    const CRect& plot = m_Layout.plot;
+    if (plot.IsRectEmpty())
+        return;
+    const QSize size(plot.Width(), plot.Height());
+    if (m_PlotImage.size() != size) {
+        m_PlotImage = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        m_PlotImage.fill(kFrameFill);
+        m_bPlotDirty = true;
+    }
+    if (m_bPlotDirty) {
+        QPainter ip(&m_PlotImage);
+        // Everything is placed in the control's pixels; the image holds the plot only.
+        ip.translate(-plot.left, -plot.top);
+        RenderPlot(ip);
+        m_bPlotDirty = false;
+    }
+    p.drawImage(QPoint(plot.left, plot.top), m_PlotImage);
+}
+
+void CFStatic::RenderFrame(QPainter& p) const
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kFrameFill);
+    p.drawRoundedRect(QRectF(rect()), kFrameCornerDiameter / 2.0, kFrameCornerDiameter / 2.0);
+    p.setRenderHint(QPainter::Antialiasing, false);
+
+    p.setFont(GraphFont(kAxisFontPixels));
+    p.setPen(kAxisText);
+    const QFontMetrics fm(p.font());
+    auto put = [&](const CAxisLabel& l) {
+        p.drawText(QPoint(l.x, l.y + fm.ascent()), QString::fromLatin1(l.text));
+    };
+    for (const CAxisLabel& l : GraphGainLabels(m_Layout.client, m_Layout.plot))
+        put(l);
+    for (const CAxisLabel& l : GraphFreqLabels(m_Layout.plot))
+        put(l);
+    p.restore();
+}
+
+void CFStatic::RenderGrid(QPainter& p) const
+{
+    const CRect& plot = m_Layout.plot;
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(kGridLine, 1));
+    for (int i = 1; i < kGraphGridLines; ++i) {
+        const int x = m_Layout.gridX[i];
+        p.drawLine(x, plot.top, x, plot.bottom - 1);
+    }
+    for (int i = 1; i <= kGraphGainSteps; ++i) {
+        const int y = GraphGridRow(plot, i);
+        p.drawLine(plot.left, y, plot.right - 1, y);
+    }
+}
+
+void CFStatic::RenderCurve(QPainter& p, const CChannelCurve& curve, CArgb colour, bool bezier) const
+{
+    const CCurvePointF* pts = curve.GetPointsF();
+    QPainterPath path;
+    if (bezier) {
+        path.moveTo(pts[0].x, pts[0].y);
+        for (int k = 1; k + 2 < kGridPoints; k += 3)
+            path.cubicTo(pts[k].x, pts[k].y, pts[k + 1].x, pts[k + 1].y, pts[k + 2].x, pts[k + 2].y);
+    }
+    p.save();
+    p.setClipRect(ToQRect(m_Layout.plot));
+    p.setRenderHint(QPainter::Antialiasing, true);
+    QPen pen(ToQColor(colour), kCurvePenWidth);
+    pen.setJoinStyle(Qt::RoundJoin);
+    pen.setCapStyle(Qt::RoundCap);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    if (bezier) {
+        p.drawPath(path);
+    } else {
+        QPointF line[kGridPoints];
+        for (int i = 0; i < kGridPoints; ++i)
+            line[i] = QPointF(pts[i].x, pts[i].y);
+        p.drawPolyline(line, kGridPoints);
+    }
+    p.restore();
+}
+
+void CFStatic::RenderBypassOverlay(QPainter& p) const
+{
+    const bool chinese = g_bChinese != 0;
+    const QString text = QString::fromUtf8(chinese ? kBypassChinese : kBypassEnglish);
+    QFont f = GraphFont(kBypassEmSize, false, chinese);
+    const QFontMetricsF fm(f);
+    const double cx = m_Layout.plot.Width() / 2;
+    const double top = m_Layout.plot.Height() / 3;
+    QPainterPath path;
+    path.addText(cx - fm.horizontalAdvance(text) / 2.0, top + fm.ascent(), f, text);
+
+    p.save();
+    p.setClipRect(ToQRect(m_Layout.plot));
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setBrush(Qt::NoBrush);
+    for (int w = 1; w <= kBypassHaloStrokes; ++w) {
+        QPen pen(kBypassHalo, w);
+        pen.setJoinStyle(Qt::RoundJoin);
+        p.setPen(pen);
+        p.drawPath(path);
+    }
+    p.fillPath(path, kBypassFill);
+    p.restore();
+}
+
+void CFStatic::RenderMarkers(QPainter& p, const Subject& s)
+{
+    p.save();
+    p.setPen(kMarkerText);
+    p.setFont(GraphFont(kMarkerFontPixels, true));
+    const int n = ItemCount();
+    for (int i = n - 1; i >= 0; --i) {
+        CFilter* f = Item(i);
+        if (!f)
+            continue;
+        const QStaticText* text = nullptr;
+        if (f->GetType() == CFilter::kHighPass)
+            text = &m_MarkerHigh;
+        else if (f->GetType() == CFilter::kLowPass)
+            text = &m_MarkerLow;
+        else if (i < static_cast<int>(m_MarkerTexts.size()))
+            text = &m_MarkerTexts[i];
+        else
+            continue;
+        const CRect& h = f->GetHandleRect();
+        const QSizeF ts = text->size();
+        double x = h.left;
+        switch (GraphMarkerAlign(h, m_Layout.plot, f->GetFrequency())) {
+        case MarkerAlign::Left:
+            x = h.left;
+            break;
+        case MarkerAlign::Right:
+            x = h.right - ts.width();
+            break;
+        case MarkerAlign::Centre:
+            x = h.left + (h.Width() - ts.width()) / 2.0;
+            break;
+        }
+        const double y = h.top + (h.Height() - ts.height()) / 2.0;
+        p.drawStaticText(QPointF(x, y), *text);
+    }
+    p.restore();
+    (void)s;
+}
+
+void CFStatic::RenderBandwidthHandles(QPainter& p, const Subject& s) const
+{
+    if (!m_pCurItem || !IsParametricPeaking(m_pCurItem))
+        return;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(ToOpaque(s.colour), 1));
+    p.setBrush(kBandArea);
+    for (const CRect& r : {m_pCurItem->GetLowBandwidthRect(), m_pCurItem->GetHighBandwidthRect()})
+        p.drawRect(QRect(r.left, r.top, r.Width() - 1, r.Height() - 1));
+    p.restore();
+}
+
+void CFStatic::RenderBandText(QPainter& p) const
+{
+    const CFilter* f = HighlightedItem();
+    if (!f)
+        return;
+    p.save();
+    p.setPen(kMarkerText);
+    p.setFont(GraphFont(kLabelFontPixels));
+    p.drawText(ToQRect(f->GetLabelRect()), Qt::AlignCenter,
+               QString::fromStdString(f->GetLabel()));
+    p.restore();
+}
+
+void CFStatic::RenderPlot(QPainter& p)
+{
+    const CRect& plot = m_Layout.plot;
+    const QRect qplot = ToQRect(plot);
+    Lock lock(g_csSendQueue);
+    const Subject s = CurrentSubject();
+
+    if (m_nMode == kGraphModeEmpty || !s.bands) {
+        p.fillRect(qplot, kFrameFill);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        QPen pen(kEmptyOutline, kEmptyOutlineWidth);
+        pen.setJoinStyle(Qt::MiterJoin);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(qplot.adjusted(0, 0, -1, -1));
+        RenderGrid(p);
+        if (m_pModel)
+            for (int c = 0; c < 6; ++c)
+                if (g_bCurveVisible[c])
+                    if (CKTV_OutData* out = m_pModel->GetOutput(c))
+                        RenderCurve(p, out->GetCurve(), out->GetCurveColorPlus(), false);
+        return;
+    }
+
+    // 1. Plot background and outline.
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.fillRect(qplot, kFrameFill);
+    p.setPen(QPen(kPlotOutline, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(qplot.adjusted(0, 0, -1, -1));
+
+    // 2. The highlighted band's area.
+    if (const CFilter* h = HighlightedItem()) {
+        const CPoint* poly = h->GetPolygon();
+        QPointF pts[CFilter::kPolygonPoints];
+        for (int i = 0; i < CFilter::kPolygonPoints; ++i)
+            pts[i] = QPointF(poly[i].x, poly[i].y);
+        p.save();
+        p.setClipRect(qplot);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setPen(QPen(kBandArea, 1));
+        p.setBrush(kBandArea);
+        p.drawPolygon(pts, CFilter::kPolygonPoints);
+        p.restore();
+    }
+
+    // 3, 4. Grid.
+    RenderGrid(p);
+
+    // 5. Other output channels that are switched on.
+    const bool output = m_nMode == kGraphModeOutput;
+    if (m_pModel)
+        for (int c = 0; c < 6; ++c)
+            if (g_bCurveVisible[c])
+                if (CKTV_OutData* out = m_pModel->GetOutput(c))
+                    RenderCurve(p, out->GetCurve(), out->GetCurveColorPlus(), false);
+
+    // 6. The selected channel on top, and the bypass overlay.
+    RenderCurve(p, *s.curve, s.colourPlus, !output);
+    if (output && m_bAllBypassed)
+        RenderBypassOverlay(p);
+
+    // 7 - 9. Markers, bandwidth handles, band text.
+    RenderMarkers(p, s);
+    RenderBandwidthHandles(p, s);
+    RenderBandText(p);
+}

@@ -1,0 +1,222 @@
+#include "controls/NumEdit.h"
+
+#include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPalette>
+
+#include "controls/BitmapSlider.h"
+#include "controls/ControlMessages.h"
+#include "controls/NumSpin.h"
+#include "model/Globals.h"
+
+namespace {
+// Only single-byte characters reach the text: what the code page took as the lead byte
+// of a double-byte character (everything outside ASCII) is dropped.
+QString SingleByteOnly(const QString& s)
+{
+    QString out;
+    for (QChar c : s)
+        if (c.unicode() < 0x80)
+            out.append(c);
+    return out;
+}
+} // namespace
+
+CNumEdit::CNumEdit(QWidget* parent) : QLineEdit(parent)
+{
+    setFrame(false);
+    setAlignment(Qt::AlignCenter);
+    connect(this, &QLineEdit::textEdited, this, [this] { m_bModified = TRUE; });
+    ApplyLook();
+}
+
+NumKindParams CNumEdit::Params() const
+{
+    NumKindParams p;
+    p.minimum = m_nMin;
+    p.maximum = m_nMax;
+    p.scale = m_dScale;
+    p.offset = m_dOffset;
+    p.unit = m_strUnit.toStdString();
+    p.temperatureCode = m_nTemperatureCode;
+    p.chinese = g_bChineseMsg != 0;
+    return p;
+}
+
+void CNumEdit::SetKind(int kind, const QString& unit)
+{
+    m_nKind = kind;
+    m_strUnit = unit;
+    UpdateText();
+}
+
+void CNumEdit::SetRange(int minimum, int maximum)
+{
+    m_nMin = minimum;
+    m_nMax = maximum;
+    m_nValue = minimum;
+}
+
+void CNumEdit::SetValue(int v)
+{
+    if (v < m_nMin || v > m_nMax)
+        return;
+    m_nValue = v;
+    UpdateText();
+}
+
+int CNumEdit::GetValue()
+{
+    if (m_bModified) {
+        m_nValue = NumKindParse(m_nKind, text().toStdString(), m_nValue, Params());
+        m_bModified = FALSE;
+    }
+    return m_nValue;
+}
+
+BOOL CNumEdit::UpdateText()
+{
+    int v = m_nValue;
+    const std::optional<std::string> t = NumKindText(m_nKind, v, Params());
+    m_nValue = v;
+    if (t) {
+        // Programmatic text: the modified mark reflects typing only.
+        setText(QString::fromStdString(*t));
+    }
+    InvalidateParentArea();
+    return TRUE;
+}
+
+void CNumEdit::SetHighlight(BOOL on)
+{
+    if (m_bHighlighted == on)
+        return;
+    m_bHighlighted = on;
+    ApplyLook();
+    InvalidateParentArea();
+}
+
+void CNumEdit::SetCustomColors(BOOL on)
+{
+    m_bCustomColors = on;
+    ApplyLook();
+    InvalidateParentArea();
+}
+
+void CNumEdit::ApplyLook()
+{
+    QPalette pal = parentWidget() ? parentWidget()->palette() : QPalette();
+    if (m_bCustomColors) {
+        if (m_bHighlighted) {
+            pal.setColor(QPalette::Base, kHighlightColour);
+            pal.setColor(QPalette::Text, QColor(0, 0, 0));
+        } else {
+            pal.setColor(QPalette::Base, Qt::transparent);
+            pal.setColor(QPalette::Text, QColor(255, 255, 255));
+        }
+        pal.setColor(QPalette::Highlight, QColor(0x0d, 0x85, 0x8a));
+        pal.setColor(QPalette::HighlightedText, QColor(255, 255, 255));
+    }
+    setPalette(pal);
+    setAutoFillBackground(false);
+}
+
+void CNumEdit::InvalidateParentArea()
+{
+    if (QWidget* p = parentWidget())
+        p->update(geometry());
+    update();
+}
+
+void CNumEdit::SendCommand()
+{
+    emit Command(CtrlId(this));
+}
+
+void CNumEdit::Commit()
+{
+    const NumKindCommit c = NumKindCommitText(m_nKind, text().toStdString(), m_nValue, m_bModified, Params());
+    if (c.store)
+        m_nValue = c.value;
+    if (!c.finish)
+        return;
+    UpdateText();
+    // The committed text stands for the stored value: a later read must not parse it
+    // again (an off text would read as 0 dB).
+    m_bModified = FALSE;
+    SendCommand();
+}
+
+void CNumEdit::focusInEvent(QFocusEvent* e)
+{
+    QLineEdit::focusInEvent(e);
+    m_bHighlighted = TRUE;
+    ApplyLook();
+    InvalidateParentArea();
+    if (m_pLinkedSlider)
+        m_pLinkedSlider->SetActive(TRUE);
+    if (isReadOnly())
+        deselect();
+    else
+        selectAll();
+}
+
+void CNumEdit::focusOutEvent(QFocusEvent* e)
+{
+    QLineEdit::focusOutEvent(e);
+    Commit();
+    m_bHighlighted = FALSE;
+    ApplyLook();
+    InvalidateParentArea();
+    if (m_pLinkedSlider)
+        m_pLinkedSlider->SetActive(FALSE);
+}
+
+void CNumEdit::mousePressEvent(QMouseEvent* e)
+{
+    if (parentWidget())
+        SendCommand();
+    if (hasFocus()) {
+        QLineEdit::mousePressEvent(e);
+        if (isReadOnly())
+            deselect();
+        return;
+    }
+    // A first click only takes the focus, which selects the whole text.
+    setFocus(Qt::MouseFocusReason);
+}
+
+void CNumEdit::keyPressEvent(QKeyEvent* e)
+{
+    // The bound spin has the arrow-key style: Up and Down in the box step it.
+    if (m_pSpin && (e->key() == Qt::Key_Up || e->key() == Qt::Key_Down)) {
+        m_pSpin->StepFromKey(e->key() == Qt::Key_Up ? +1 : -1);
+        return;
+    }
+    const QString typed = e->text();
+    if (!typed.isEmpty() && typed.at(0).unicode() >= 0x80) {
+        e->accept();
+        return;
+    }
+    InvalidateParentArea();
+    QLineEdit::keyPressEvent(e);
+}
+
+void CNumEdit::inputMethodEvent(QInputMethodEvent* e)
+{
+    QInputMethodEvent filtered(e->preeditString(), e->attributes());
+    filtered.setCommitString(SingleByteOnly(e->commitString()), e->replacementStart(), e->replacementLength());
+    QLineEdit::inputMethodEvent(&filtered);
+}
+
+void CNumEdit::paintEvent(QPaintEvent* e)
+{
+    if (m_bCustomColors && m_bHighlighted) {
+        QPainter p(this);
+        p.fillRect(rect(), kHighlightColour);
+    }
+    QLineEdit::paintEvent(e);
+}

@@ -1,0 +1,77 @@
+#pragma once
+// The edit box through which every number of the tuning windows is shown and typed. It
+// holds an integer value in device units with its range and a display kind (NumEditKind.h)
+// that turns the value into text and typed text back into a value. The box is drawn over
+// its parent's skin (white text), highlighted while focused, and sends its parent a
+// synchronous command notice (Command) on every committed change and on every click.
+
+#include <QColor>
+#include <QLineEdit>
+#include <QString>
+
+#include "controls/NumEditKind.h"
+#include "platform/Types.h"
+
+class CBitmapSlider;
+class CNumSpin;
+
+class CNumEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    static inline const QColor kHighlightColour{137, 172, 209};
+
+    explicit CNumEdit(QWidget* parent = nullptr);
+
+    void SetKind(int kind, const QString& unit = QString());
+    int GetKind() const { return m_nKind; }
+    void SetRange(int minimum, int maximum);
+    int GetMin() const { return m_nMin; }
+    int GetMax() const { return m_nMax; }
+    void SetValue(int v);
+    int GetValue();
+    // The stored value without parsing typed text.
+    int StoredValue() const { return m_nValue; }
+    BOOL IsModified() const { return m_bModified; }
+    void SetScale(double scale) { m_dScale = scale; }
+    void SetOffset(double offset) { m_dOffset = offset; }
+    virtual BOOL UpdateText();
+    void SetHighlight(BOOL on);
+    BOOL IsHighlighted() const { return m_bHighlighted; }
+    void SetCustomColors(BOOL on);
+    void SetLinkedWnd(CBitmapSlider* slider) { m_pLinkedSlider = slider; }
+
+    NumKindParams Params() const;
+
+signals:
+    // WM_COMMAND with the control's id, sent before the caller goes on.
+    void Command(int id);
+
+protected:
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    friend class CNumSpin;
+    void Commit();
+    void ApplyLook();
+    void InvalidateParentArea();
+    void SendCommand();
+
+    CBitmapSlider* m_pLinkedSlider = nullptr;
+    CNumSpin* m_pSpin = nullptr; // the spin bound to this edit, for its arrow keys
+    int m_nValue = 0;
+    int m_nKind = 0;
+    int m_nMax = 0;
+    int m_nMin = 0;
+    BOOL m_bModified = FALSE;
+    double m_dScale = 0.0;
+    double m_dOffset = 0.0;
+    int m_nTemperatureCode = kDefaultTemperatureCode;
+    QString m_strUnit;
+    BOOL m_bHighlighted = FALSE;
+    BOOL m_bCustomColors = TRUE;
+};

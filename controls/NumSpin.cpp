@@ -1,0 +1,221 @@
+#include "controls/NumSpin.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+#include "controls/ControlMessages.h"
+#include "controls/NumEdit.h"
+#include "controls/NumEditKind.h"
+#include "model/Conversions.h"
+#include "model/Globals.h"
+#include "model/ValueTables.h"
+
+namespace {
+// The standard acceleration of a held arrow: larger steps after 2 s and after 5 s.
+int AcceleratedDelta(int ticks)
+{
+    const int heldMs = ticks * CNumSpin::kArrowRepeatMs;
+    if (heldMs >= 5000)
+        return 20;
+    if (heldMs >= 2000)
+        return 5;
+    return 1;
+}
+int GridHz(int index) { return static_cast<int>(GridFreq(index)); }
+} // namespace
+
+CNumSpin::CNumSpin(QWidget* parent) : QWidget(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    m_notifyTimer = std::make_unique<CRepeatTimer>([this] { OnNotifyTimer(); });
+    m_arrowTimer = std::make_unique<CRepeatTimer>([this] { OnArrowRepeat(); });
+    resize(14, 20);
+}
+
+CNumSpin::~CNumSpin()
+{
+    if (m_pBuddy && m_pBuddy->m_pSpin == this)
+        m_pBuddy->m_pSpin = nullptr;
+}
+
+void CNumSpin::SetBuddyEdit(CNumEdit* edit)
+{
+    if (m_pBuddy && m_pBuddy->m_pSpin == this)
+        m_pBuddy->m_pSpin = nullptr;
+    m_pBuddy = edit;
+    if (edit)
+        edit->m_pSpin = this;
+}
+
+void CNumSpin::GetRange32(int& lower, int& upper) const
+{
+    lower = m_nMin;
+    upper = m_nMax;
+}
+
+void CNumSpin::SetRange32(int minimum, int maximum)
+{
+    m_nMin = minimum;
+    m_nMax = maximum;
+    if (m_pBuddy) {
+        m_pBuddy->SetRange(minimum, maximum);
+        m_nKind = m_pBuddy->GetKind();
+    }
+}
+
+int CNumSpin::GetPos32()
+{
+    if (m_pBuddy)
+        m_nPos = m_pBuddy->GetValue();
+    return m_nPos;
+}
+
+void CNumSpin::SetPos32(int p)
+{
+    if (p >= m_nMin && p <= m_nMax) {
+        m_nPos = p;
+        if (m_pBuddy)
+            m_pBuddy->SetValue(p);
+        return;
+    }
+    const QString text = QStringLiteral("%1ID:").arg(m_pBuddy ? CtrlId(m_pBuddy) : 0) +
+                         (g_bChineseMsg ? QStringLiteral("设定Pos错误!") : QStringLiteral("Set Pos Error!"));
+    ShowControlMessage(this, text);
+}
+
+BOOL CNumSpin::IsBuddyModified() const
+{
+    return m_pBuddy ? m_pBuddy->IsModified() : FALSE;
+}
+
+void CNumSpin::DeltaPos(int delta)
+{
+    if (IsBuddyModified())
+        m_nPos = GetPos32();
+    const int next = std::clamp(m_nPos + delta, m_nMin, std::max(m_nMin, m_nMax));
+    if (next != m_nPos) {
+        m_nPos = next;
+        m_bPending = TRUE;
+    }
+    if (IsFrequencyKind(m_nKind))
+        FrequencyStep();
+    if (m_pBuddy)
+        m_pBuddy->SetValue(m_nPos);
+    if (!m_bMouseHeld)
+        Notify();
+}
+
+void CNumSpin::StepFromKey(int delta)
+{
+    DeltaPos(delta);
+}
+
+void CNumSpin::FrequencyStep()
+{
+    if (!m_pBuddy)
+        return;
+    const int current = m_pBuddy->GetValue();
+    if (current == m_nPos)
+        return;
+    const int i = FreqToIndex(m_nPos);
+    int next;
+    if (m_nPos > current) {
+        next = i >= kGridPoints - 1 ? GridHz(kGridPoints - 1) : GridHz(i + 1);
+        next = std::min(next, m_nMax);
+    } else {
+        if (i == 0)
+            next = 0;
+        else if (i == 1)
+            next = GridHz(1); // 20 Hz, never 19.7
+        else
+            next = GridHz(i - 1);
+        next = std::max(next, m_nMin);
+    }
+    SetPos32(next);
+}
+
+void CNumSpin::Notify()
+{
+    emit Command(CtrlId(this));
+}
+
+void CNumSpin::OnNotifyTimer()
+{
+    if (m_bPending && parentWidget()) {
+        m_bPending = FALSE;
+        Notify();
+    }
+}
+
+void CNumSpin::OnArrowRepeat()
+{
+    if (!m_bMouseHeld || m_nHeldDirection == 0)
+        return;
+    ++m_nRepeatTicks;
+    DeltaPos(m_nHeldDirection * AcceleratedDelta(m_nRepeatTicks));
+}
+
+void CNumSpin::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(e);
+        return;
+    }
+    m_notifyTimer->Start(m_nRepeatInterval);
+    m_bMouseHeld = TRUE;
+    // The pressed arrow steps at once, then repeats while held.
+    m_nHeldDirection = e->position().y() < height() / 2.0 ? +1 : -1;
+    m_nRepeatTicks = 0;
+    DeltaPos(m_nHeldDirection);
+    m_arrowTimer->Start(kArrowRepeatMs);
+    update();
+}
+
+void CNumSpin::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (e->button() != Qt::LeftButton) {
+        QWidget::mouseReleaseEvent(e);
+        return;
+    }
+    m_bMouseHeld = FALSE;
+    m_notifyTimer->Stop();
+    m_arrowTimer->Stop();
+    m_nHeldDirection = 0;
+    if (m_bPending) {
+        m_bPending = FALSE;
+        Notify();
+    }
+    update();
+}
+
+void CNumSpin::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal h2 = height() / 2.0;
+    for (int half = 0; half < 2; ++half) {
+        const QRectF r(0.5, half * h2 + 0.5, width() - 1.0, h2 - 1.0);
+        const bool pressed = m_bMouseHeld && m_nHeldDirection == (half == 0 ? +1 : -1);
+        p.setPen(QColor(0x55, 0x60, 0x78));
+        p.setBrush(pressed ? QColor(0x0d, 0x6a, 0x70) : QColor(0x2e, 0x36, 0x48));
+        p.drawRoundedRect(r, 2, 2);
+        const QPointF c = r.center();
+        const qreal s = std::min(r.width(), r.height()) / 4.0;
+        QPainterPath tri;
+        if (half == 0) {
+            tri.moveTo(c.x() - s, c.y() + s / 2);
+            tri.lineTo(c.x() + s, c.y() + s / 2);
+            tri.lineTo(c.x(), c.y() - s / 2 - 1);
+        } else {
+            tri.moveTo(c.x() - s, c.y() - s / 2);
+            tri.lineTo(c.x() + s, c.y() - s / 2);
+            tri.lineTo(c.x(), c.y() + s / 2 + 1);
+        }
+        tri.closeSubpath();
+        p.fillPath(tri, QColor(0xe2, 0xe7, 0xef));
+    }
+}

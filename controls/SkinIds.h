@@ -1,0 +1,60 @@
+#pragma once
+// The skin bitmaps of every window, by resource id: file, size, and what the skin
+// generator draws for it. The ids are those the windows pass to the controls; the table
+// is the one place that knows them. Free of any window library (the generator reads it).
+
+#include <cstdint>
+
+enum class SkinKind : uint8_t {
+    Track,        // fader track with its scale
+    TrackActive,  // the same track lit (upper part shown above the thumb)
+    Thumb,        // fader cap; key colour at pixel (0,0)
+    ThumbActive,
+    MainBack,     // main window background panel
+    PageBack,     // output-channel page background
+    DialogBack,   // delay manager background
+    Picture,      // help dialog picture
+    Face,         // labelled push face
+    Led,          // round selector
+    ArrowUp,
+    ArrowDown,
+    DropFace,     // face of a drop-down list button (the control draws the text)
+    KeyFace,      // light key face of a bit button (the control draws black text)
+    Speaker,      // output switch (icon, no language)
+    WindowIcon,   // minimise / close
+};
+
+enum class SkinState : uint8_t { Normal, Hover, Pressed, Lit, LitHover };
+
+enum class SkinLang : uint8_t { Any, English, Chinese };
+
+struct SkinInfo {
+    int id;
+    const char* file; // file name in res/skins
+    int width;
+    int height;
+    SkinKind kind;
+    SkinState state;
+    SkinLang lang;
+    const char* text; // UTF-8 caption drawn into the face, or a variant name
+};
+
+const SkinInfo* FindSkin(int id);
+const SkinInfo* SkinTableBegin();
+const SkinInfo* SkinTableEnd();
+
+// Key colour of the thumbs (read back from pixel (0,0) by the sliders).
+inline constexpr uint32_t kSkinKeyColour = 0xFFFF00FF;
+
+// Main window geometry that the background is drawn for (the main view places its
+// controls inside these panels).
+inline constexpr int kMainWidth = 1204;
+inline constexpr int kMainHeight = 679;
+inline constexpr int kMainTitleBarHeight = 40;
+struct SkinPanel {
+    int left, top, width, height;
+    const char* english;
+    const char* chinese;
+};
+const SkinPanel* MainPanelsBegin();
+const SkinPanel* MainPanelsEnd();
