@@ -153,6 +153,7 @@ void CNumEdit::Commit()
 void CNumEdit::focusInEvent(QFocusEvent* e)
 {
     QLineEdit::focusInEvent(e);
+    m_bFocusClick = e->reason() == Qt::MouseFocusReason;
     m_bHighlighted = TRUE;
     ApplyLook();
     InvalidateParentArea();
@@ -179,14 +180,34 @@ void CNumEdit::mousePressEvent(QMouseEvent* e)
 {
     if (parentWidget())
         SendCommand();
-    if (hasFocus()) {
-        QLineEdit::mousePressEvent(e);
-        if (isReadOnly())
-            deselect();
+    // The application hands the focus to the box before the press arrives; a press that
+    // brought the focus only gives it (the whole text stays selected), a later one places
+    // the caret.
+    if (m_bFocusClick || !hasFocus()) {
+        m_bFocusClick = true;
+        if (!hasFocus())
+            setFocus(Qt::MouseFocusReason);
         return;
     }
-    // A first click only takes the focus, which selects the whole text.
-    setFocus(Qt::MouseFocusReason);
+    QLineEdit::mousePressEvent(e);
+    if (isReadOnly())
+        deselect();
+}
+
+void CNumEdit::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (m_bFocusClick) {
+        m_bFocusClick = false;
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(e);
+}
+
+void CNumEdit::mouseMoveEvent(QMouseEvent* e)
+{
+    if (m_bFocusClick)
+        return;
+    QLineEdit::mouseMoveEvent(e);
 }
 
 void CNumEdit::keyPressEvent(QKeyEvent* e)

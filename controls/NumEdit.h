@@ -50,6 +50,8 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void inputMethodEvent(QInputMethodEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
@@ -74,4 +76,5 @@ private:
     QString m_strUnit;
     BOOL m_bHighlighted = FALSE;
     BOOL m_bCustomColors = TRUE;
+    bool m_bFocusClick = false; // the press only gave the focus; its release is dropped too
 };

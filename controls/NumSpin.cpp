@@ -94,7 +94,9 @@ BOOL CNumSpin::IsBuddyModified() const
 
 void CNumSpin::DeltaPos(int delta)
 {
-    if (IsBuddyModified())
+    // The step starts from the edit's value: typed text is parsed first, and a value the
+    // edit committed by itself (its commit clears the modified mark) is taken over.
+    if (m_pBuddy)
         m_nPos = GetPos32();
     const int next = std::clamp(m_nPos + delta, m_nMin, std::max(m_nMin, m_nMax));
     if (next != m_nPos) {
