@@ -161,8 +161,9 @@ public:
     CTransport* Transport() const { return m_transport.get(); }
     // Posts WM_DEVICE_FAILURE once per connection and lets the data cycles idle.
     void PostFailure();
-    // One data cycle; true when something went over the transport.
-    bool UsbDataCycle();
+    // One data cycle.
+    enum class CycleResult { Idle, Queued, Moved };
+    CycleResult UsbDataCycle();
     // Time since the cycle clock was taken.
     double CycleSeconds() const;
     void TakeCycleClock() { m_cycleStart = std::chrono::steady_clock::now(); }
@@ -202,7 +203,7 @@ private:
     std::chrono::steady_clock::time_point m_cycleStart{};
 
     int m_nBatchCounter = 0;
-    int m_nNetRetry = 0;
+    std::atomic<int> m_nNetRetry{0};
     bool m_bLinkAll = false, m_bLink12 = false, m_bLink34 = false, m_bLink56 = false;
     uint8_t m_savedOnOff[6] = {};
     bool m_savedOutputOn[6] = {};

@@ -1,0 +1,198 @@
+#pragma once
+// Helpers of the link tests: a notification sink that records what the link posts,
+// a small model that hands out queued changes, reply frames as the device sends
+// them, and a pump that plays the GUI thread (delivers notices to the link).
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "link/DeviceLink.h"
+#include "link/LinkModel.h"
+#include "link/LinkNotify.h"
+#include "model/CommandFrames.h"
+#include "model/DeviceImage.h"
+#include "model/Globals.h"
+
+namespace linktest {
+
+class CRecordingNotify : public ILinkNotify {
+public:
+    void PostLinkNotice(const LinkNotice& notice) override
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_pending.push_back(notice);
+            m_all.push_back(notice);
+        }
+        m_wake.notify_all();
+    }
+    // Next undelivered notice, waiting up to timeoutMs.
+    bool Pop(LinkNotice& out, int timeoutMs)
+    {
+        std::unique_lock<std::mutex> lock(m_lock);
+        if (!m_wake.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return !m_pending.empty(); }))
+            return false;
+        out = m_pending.front();
+        m_pending.pop_front();
+        return true;
+    }
+    std::vector<LinkNotice> All() const
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return {m_all.begin(), m_all.end()};
+    }
+    int Count(int message, intptr_t wParam = -1) const
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        int n = 0;
+        for (const auto& e : m_all)
+            if (e.message == message && (wParam < 0 || e.wParam == wParam))
+                ++n;
+        return n;
+    }
+    bool HasStatusText(LinkStatus what, const std::string& text) const
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        for (const auto& e : m_all)
+            if (e.message == WM_DEVICE_LINK_STATUS && e.wParam == what && e.text == text)
+                return true;
+        return false;
+    }
+    void Clear()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_pending.clear();
+        m_all.clear();
+    }
+
+private:
+    mutable std::mutex m_lock;
+    std::condition_variable m_wake;
+    std::deque<LinkNotice> m_pending;
+    std::deque<LinkNotice> m_all;
+};
+
+// The model's side as the link sees it: changes are slot writes queued by the test
+// (a "setter"), handed out one per empty-queue cycle, the level poll otherwise.
+class CFakeLinkModel : public ILinkModel {
+public:
+    struct Change {
+        int blockType, channel, slot;
+    };
+    void RaiseChange(int blockType, int channel, int slot)
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_changes.push_back({blockType, channel, slot});
+    }
+    std::unique_ptr<CSendData> GetNextChangedCommand() override
+    {
+        Change c{kBlockPoll, 0, 0};
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            if (!m_changes.empty()) {
+                c = m_changes.front();
+                m_changes.pop_front();
+            }
+            ++m_nScans;
+        }
+        if (onScan)
+            onScan(c.blockType != kBlockPoll);
+        return MakeSlotFrame(c.blockType, c.channel, c.slot);
+    }
+    void ClearChangedAll() override
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_changes.clear();
+        ++m_nClears;
+    }
+    void LoadFromImage(int mode) override
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        ++m_nLoads;
+        m_nLastLoadMode = mode;
+    }
+    void StoreToImage() override { ++m_nStores; }
+    bool GetOutputOn(int channel) override { return m_on[channel]; }
+    void SetOutputOn(int channel, bool on) override
+    {
+        m_on[channel] = on;
+        g_DeviceImage[OutBlockOffset(channel) + 248] = on ? 1 : 0;
+    }
+    void ClearOutputBasicChanged(int) override {}
+    std::unique_ptr<CSendData> MakeOutputBasicFrame(int channel) override
+    {
+        return MakeSlotFrame(kBlockOutput, channel, 31);
+    }
+    void StoreOutputToImage(int) override {}
+
+    int Loads() const { std::lock_guard<std::mutex> lock(m_lock); return m_nLoads; }
+    int Clears() const { std::lock_guard<std::mutex> lock(m_lock); return m_nClears; }
+    int Scans() const { std::lock_guard<std::mutex> lock(m_lock); return m_nScans; }
+    int PendingChanges() const { std::lock_guard<std::mutex> lock(m_lock); return static_cast<int>(m_changes.size()); }
+
+    std::function<void(bool change)> onScan; // called on the worker thread
+    int m_nStores = 0;
+    bool m_on[6] = {true, true, true, true, true, true};
+
+private:
+    mutable std::mutex m_lock;
+    std::deque<Change> m_changes;
+    int m_nScans = 0, m_nClears = 0, m_nLoads = 0, m_nLastLoadMode = -1;
+};
+
+// A reply frame from its start byte EE on (no preamble).
+inline std::vector<uint8_t> ReplyFrame(uint8_t code, int group, int block, int channel, int slot,
+                                       const std::vector<uint8_t>& payload)
+{
+    std::vector<uint8_t> f = {0xEE, code, 1, static_cast<uint8_t>(group), static_cast<uint8_t>(block),
+                              static_cast<uint8_t>(channel), static_cast<uint8_t>(slot), 0, 0,
+                              static_cast<uint8_t>(payload.size() & 0xFF),
+                              static_cast<uint8_t>(payload.size() >> 8)};
+    f.insert(f.end(), payload.begin(), payload.end());
+    uint8_t x = 0;
+    for (size_t i = 1; i < f.size(); ++i)
+        x ^= f[i];
+    f.push_back(x);
+    f.push_back(0xAA);
+    return f;
+}
+
+// The same on the wire: 5E 5E 5E first.
+inline std::vector<uint8_t> WireReply(uint8_t code, int group, int block, int channel, int slot,
+                                      const std::vector<uint8_t>& payload)
+{
+    std::vector<uint8_t> w = {0x5E, 0x5E, 0x5E};
+    auto f = ReplyFrame(code, group, block, channel, slot, payload);
+    w.insert(w.end(), f.begin(), f.end());
+    return w;
+}
+
+// Plays the GUI thread: delivers posted notices to the link until `done` holds.
+inline bool PumpUntil(CDeviceLink& link, CRecordingNotify& notify, const std::function<bool()>& done,
+                      int timeoutMs = 5000)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        LinkNotice n;
+        if (notify.Pop(n, 10))
+            link.HandleNotice(n);
+    }
+    return true;
+}
+
+// Delivers whatever is pending for a while (lets late notices run).
+inline void PumpFor(CDeviceLink& link, CRecordingNotify& notify, int ms)
+{
+    PumpUntil(link, notify, [] { return false; }, ms);
+}
+
+} // namespace linktest
