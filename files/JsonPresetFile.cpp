@@ -388,6 +388,8 @@ CJsonPresetFile::CJsonPresetFile()
 {
 }
 
+void CJsonPresetFile::SetClock(Clock clock) { m_clock = clock != nullptr ? clock : LocalNow; }
+
 CJsonMetadata CJsonPresetFile::DefaultMetadata()
 {
     CJsonMetadata meta;

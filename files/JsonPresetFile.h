@@ -123,7 +123,7 @@ public:
     static CJsonMetadata DefaultMetadata();
 
     // The local time for the upload time; tests give a fixed one.
-    void SetClock(Clock clock) { m_clock = clock; }
+    void SetClock(Clock clock);
 
 private:
     cJSON* BuildCurrentEntry();

@@ -91,7 +91,8 @@ void SyncFolder(const std::string& path)
 
 SafeFileError ReadWholeFile(const std::string& path, std::size_t maxSize, std::vector<uint8_t>& out)
 {
-    CFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Non-blocking, so that a named pipe in place of a file is refused, not waited on.
+    CFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.Get() < 0)
         return SafeFileError::CannotOpen;
     struct stat st {};

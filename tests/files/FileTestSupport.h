@@ -8,12 +8,17 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
+#include "files/FileStatus.h"
 #include "model/DeviceImage.h"
+
+// Test output names a status instead of printing its bytes.
+inline void PrintTo(FileStatus status, std::ostream* os) { *os << FileStatusName(status); }
 
 namespace filetest {
 
