@@ -29,6 +29,7 @@ constexpr const char* kKeyFileType = "fileType";
 constexpr const char* kKeyMusic = "music";
 constexpr const char* kKeyOutput = "output";
 constexpr const char* kKeySystem = "system";
+constexpr const char* kKeyMachineType = "data_machine_type";
 
 // Byte 288 of CH1's output block: the first byte of its channel-name slot, which a
 // write sets to a space in the live image.
@@ -264,7 +265,7 @@ FileStatus CheckMetadata(const cJSON* root, const char* kind)
     const cJSON* client = cJSON_GetObjectItem(root, kKeyClient);
     if (std::strcmp(cJSON_GetObjectItem(client, g_CompanyKeys[kCompanyBrand])->valuestring, kClientBrand) != 0)
         return FileStatus::WrongIdentity;
-    if (std::strcmp(cJSON_GetObjectItem(info, "data_machine_type")->valuestring, kMachineType) != 0)
+    if (std::strcmp(cJSON_GetObjectItem(info, kKeyMachineType)->valuestring, kMachineType) != 0)
         return FileStatus::WrongIdentity;
     if (std::strcmp(fileType->valuestring, kind) != 0)
         return FileStatus::WrongKind;
