@@ -1,0 +1,211 @@
+#include "model/KTVEQ.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/Bytes.h"
+#include "model/Conversions.h"
+#include "model/FilterResponse.h"
+
+namespace {
+
+constexpr int kHighPassStartHz = 20;
+constexpr int kMaxTypeCode = CFilter::kLowPass;
+constexpr int kMaxSlopeCode = CFilter::kSlopeOff;
+constexpr int kMaxGainCode = CKTVEQ::kGainCodeBase + CFilter::kDeviceGainMax;
+constexpr int kInputShelfSlope = 0; // 6 dB/oct
+constexpr double kCurveDbLimit = 10000.0;
+
+// A sum of responses far outside the plot still gives a row that an int holds.
+double PlottableDb(double dB)
+{
+    if (std::isnan(dB))
+        return 0.0;
+    return std::clamp(dB, -kCurveDbLimit, kCurveDbLimit);
+}
+
+// Bands beyond the default-frequency table cannot be built: the count is cut to it.
+int BandsToBuild(int count, int tableSize) { return std::clamp(count + 1, 0, tableSize); }
+
+} // namespace
+
+CFilter* CKTVEQ::GetAt(int i)
+{
+    if (i < 0 || i >= GetSize())
+        return nullptr;
+    return m_Filters[static_cast<size_t>(i)].get();
+}
+
+const CFilter* CKTVEQ::GetAt(int i) const
+{
+    if (i < 0 || i >= GetSize())
+        return nullptr;
+    return m_Filters[static_cast<size_t>(i)].get();
+}
+
+CFilter& CKTVEQ::Append()
+{
+    m_Filters.push_back(std::make_unique<CFilter>());
+    return *m_Filters.back();
+}
+
+// Output bands start as graphic peaking bands at 0 dB (bypassed), 0.2 octaves wide.
+void CKTVEQ::BuildOutputBands(int count, int slot, int role, int highPassFrequency, int lowPassFrequency)
+{
+    const int bands = BandsToBuild(count, kOutputBands);
+    for (int i = 0; i < bands; ++i) {
+        CFilter& f = Append();
+        f.SetFrequency(g_IsoFreq[i], TRUE);
+        f.SetSlot(i);
+    }
+    const int types[2] = {CFilter::kHighPass, CFilter::kLowPass};
+    const int frequencies[2] = {highPassFrequency, lowPassFrequency};
+    for (int k = 0; k < 2; ++k) {
+        CFilter& f = Append();
+        f.SetType(types[k]);
+        f.SetIsBand(FALSE);
+        f.SetFrequency(frequencies[k], FALSE);
+        f.SetSlot(slot);
+        f.SetRole(role);
+    }
+}
+
+// Input bands: a 6 dB/oct low shelf, peaking bands, a 6 dB/oct high shelf; crossovers
+// with the two-slope set at 12 dB/oct.
+void CKTVEQ::BuildInputBands(const int* table, int tableSize, int count, int slot, int lowPassFrequency)
+{
+    const int bands = BandsToBuild(count, tableSize);
+    for (int i = 0; i < bands; ++i) {
+        CFilter& f = Append();
+        f.SetFrequency(table[i], TRUE);
+        f.SetSlot(i);
+        if (i == 0) {
+            f.SetSlope(kInputShelfSlope, TRUE);
+            f.SetType(CFilter::kLowShelf);
+        } else if (i == bands - 1) {
+            f.SetSlope(kInputShelfSlope, TRUE);
+            f.SetType(CFilter::kHighShelf);
+        }
+    }
+    AppendInputCrossover(CFilter::kHighPass, kHighPassStartHz, slot);
+    AppendInputCrossover(CFilter::kLowPass, lowPassFrequency, slot);
+}
+
+void CKTVEQ::AppendInputCrossover(int type, int frequency, int slot)
+{
+    CFilter& f = Append();
+    f.SetType(type);
+    f.SetSlope(0, TRUE);
+    f.SetCrossoverType(kCrossoverButterworth, TRUE);
+    f.SetIsBand(FALSE);
+    f.SetFrequency(frequency, TRUE);
+    f.SetSlot(slot);
+    f.SetSlopeSet(1);
+}
+
+void CKTVEQ::BuildMicBands(int count, int slot, int lowPassFrequency)
+{
+    BuildInputBands(g_InputEqFreq, kInputBands, count, slot, lowPassFrequency);
+}
+
+void CKTVEQ::BuildMusicBands(int count, int slot, int lowPassFrequency)
+{
+    BuildInputBands(g_InputEqFreq, kInputBands, count, slot, lowPassFrequency);
+}
+
+// Effect crossovers keep slope index 2, which the two-slope set reads as 24 dB/oct.
+void CKTVEQ::BuildEffectBands(int count, int slot, int lowPassFrequency)
+{
+    const int bands = BandsToBuild(count, kEffectBands);
+    for (int i = 0; i < bands; ++i) {
+        CFilter& f = Append();
+        f.SetFrequency(g_EffectEqFreq[i], TRUE);
+        f.SetSlot(i);
+    }
+    const int types[2] = {CFilter::kHighPass, CFilter::kLowPass};
+    const int frequencies[2] = {kHighPassStartHz, lowPassFrequency};
+    for (int k = 0; k < 2; ++k) {
+        CFilter& f = Append();
+        f.SetType(types[k]);
+        f.SetIsBand(FALSE);
+        f.SetCrossoverType(kCrossoverButterworth, TRUE);
+        f.SetFrequency(frequencies[k], TRUE);
+        f.SetSlot(slot);
+        f.SetSlopeSet(1);
+        f.SetRole(CFilter::kRoleEffect);
+    }
+}
+
+void CKTVEQ::SetGraphRect(const CRect& rect)
+{
+    m_nPlotHeight = rect.Height();
+    m_nPlotWidth = rect.Width();
+    for (int i = 0; i < kGridPoints; ++i) {
+        m_Curve[i] = CPoint(FreqToPos(GridFreq(i), m_nPlotWidth) + CFilter::kPlotLeft, m_nPlotHeight / 2);
+        m_CurveF[i].x = static_cast<float>(FreqToPosF(GridFreq(i), m_nPlotWidth) + CFilter::kPlotLeft);
+    }
+    for (auto& f : m_Filters)
+        f->SetPlotSize(rect);
+}
+
+// Every filter counts, crossovers included, in list order.
+void CKTVEQ::UpdateCurve()
+{
+    double sum[kGridPoints] = {};
+    for (const auto& f : m_Filters) {
+        const double* r = f->GetResponse();
+        for (int i = 0; i < kGridPoints; ++i)
+            sum[i] += r[i];
+    }
+    for (int i = 0; i < kGridPoints; ++i) {
+        const double dB = PlottableDb(sum[i]);
+        m_Curve[i].y = GainToPos(dB, m_nPlotHeight) + CFilter::kPlotTop;
+        m_CurveF[i].y = static_cast<float>(GainToPosF(dB, m_nPlotHeight) + CFilter::kPlotTop);
+    }
+}
+
+const uint8_t* CKTVEQ::BandRecord(int i)
+{
+    const CFilter* f = GetAt(i);
+    if (!f)
+        return nullptr;
+    PutU16(m_Record + kRecFrequency, static_cast<unsigned>(f->GetSentFrequency()));
+    PutU16(m_Record + kRecGain, static_cast<unsigned>(
+                                    f->IsBypassed() ? kGainCodeBypassed : f->GetDeviceGain() + kGainCodeBase));
+    PutU16(m_Record + kRecQ, static_cast<unsigned>(f->GetBandwidthIndex()));
+    m_Record[kRecSlope] = f->GetSlopeByte();
+    m_Record[kRecType] = f->GetTypeByte();
+    return m_Record;
+}
+
+bool CKTVEQ::IsValidBandRecord(const uint8_t* record)
+{
+    if (!record)
+        return false;
+    const int gainCode = GetU16(record + kRecGain);
+    return record[kRecType] <= kMaxTypeCode && GetU16(record + kRecQ) <= CFilter::kQCodeMax &&
+           gainCode >= kGainCodeBase && gainCode <= kMaxGainCode && record[kRecSlope] <= kMaxSlopeCode;
+}
+
+// Offline (the load after a device read) the filter ends unflagged with sent frequency =
+// frequency; online (a file loaded while connected) a rise keeps stepping, flagged.
+bool CKTVEQ::LoadBandRecord(const uint8_t* record, int i)
+{
+    CFilter* f = GetAt(i);
+    if (!f || !IsValidBandRecord(record))
+        return false;
+    f->SetGainIndex(GetU16(record + kRecGain) - kGainCodeBase);
+    f->SetBandwidthIndex(GetU16(record + kRecQ));
+    f->SetSlope(record[kRecSlope], TRUE);
+    f->SetType(record[kRecType]);
+    f->SetFrequency(GetU16(record + kRecFrequency), TRUE);
+    f->StepSentFrequency(FALSE);
+    return true;
+}
+
+void CKTVEQ::CopyValues(const CKTVEQ& other)
+{
+    const int n = std::min(GetSize(), other.GetSize());
+    for (int i = 0; i < n; ++i)
+        m_Filters[static_cast<size_t>(i)]->CopyFrom(*other.m_Filters[static_cast<size_t>(i)]);
+}

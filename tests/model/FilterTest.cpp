@@ -1,0 +1,656 @@
+// CFilter: values, frequency stepping, texts, handle geometry and dragging.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "model/Filter.h"
+#include "model/Globals.h"
+
+namespace {
+
+// Plot of 900 x 400 pixels (300 columns a decade, 10 rows a decibel) at the graph's
+// margins.
+const CRect kPlot(35, 10, 935, 410);
+
+CFilter MakePeaking(int f, int gainIndex, BOOL graphic = FALSE)
+{
+    CFilter filter;
+    filter.SetGraphic(graphic);
+    filter.SetFrequency(f, FALSE);
+    filter.SetGainIndex(gainIndex);
+    filter.SetPlotSize(kPlot);
+    return filter;
+}
+
+CFilter MakeCrossover(int type, int f, int role)
+{
+    CFilter filter;
+    filter.SetType(type);
+    filter.SetIsBand(FALSE);
+    filter.SetRole(role);
+    filter.SetFrequency(f, FALSE);
+    filter.SetPlotSize(kPlot);
+    return filter;
+}
+
+class OnlineGuard {
+public:
+    explicit OnlineGuard(int online) { g_bOnline = online; }
+    ~OnlineGuard() { g_bOnline = 0; }
+};
+
+} // namespace
+
+class Filter : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_bOnline = 0;
+        g_bChinese = 0;
+    }
+    void TearDown() override
+    {
+        g_bOnline = 0;
+        g_bChinese = 0;
+    }
+};
+
+// ---------------------------------------------------------------- stepping
+
+TEST_F(Filter, OnlineRiseOfAnOctaveOrMoreIsSteppedFallIsTakenAtOnce)
+{
+    CFilter f;
+    f.SetFrequency(1000, FALSE);
+    OnlineGuard online(1);
+    f.SetFrequency(5000, TRUE);
+    EXPECT_EQ(f.GetSentFrequency(), 1000);
+    EXPECT_TRUE(f.IsChanged());
+    std::vector<int> sent;
+    for (int i = 0; i < 3; ++i) {
+        f.StepSentFrequency(FALSE);
+        sent.push_back(f.GetSentFrequency());
+        EXPECT_TRUE(f.IsChanged());
+    }
+    EXPECT_EQ(sent, (std::vector<int>{2000, 4000, 5000}));
+    f.StepSentFrequency(FALSE);
+    EXPECT_FALSE(f.IsChanged());
+
+    f.SetFrequency(200, TRUE);
+    EXPECT_EQ(f.GetSentFrequency(), 200);
+    f.SetFrequency(399, TRUE); // less than an octave up
+    EXPECT_EQ(f.GetSentFrequency(), 399);
+}
+
+TEST_F(Filter, OfflineTheSentFrequencyFollowsAtOnceForBandsAndCrossovers)
+{
+    for (BOOL band : {TRUE, FALSE}) {
+        CFilter f;
+        f.SetIsBand(band);
+        f.SetType(band ? CFilter::kPeaking : CFilter::kHighPass);
+        f.SetFrequency(1000, FALSE);
+        f.SetFrequency(5000, TRUE);
+        EXPECT_EQ(f.GetSentFrequency(), 5000) << "band " << band;
+        EXPECT_FALSE(f.IsChanged());
+    }
+    // Online a crossover is stepped like a band.
+    CFilter xo = MakeCrossover(CFilter::kHighPass, 1000, CFilter::kRoleFrontLeft);
+    OnlineGuard online(1);
+    xo.SetFrequency(5000, TRUE);
+    EXPECT_EQ(xo.GetSentFrequency(), 1000);
+    EXPECT_TRUE(xo.IsChanged());
+}
+
+TEST_F(Filter, ScanFromTwentyHertzToTwentyKilohertzSendsElevenFrames)
+{
+    CFilter f;
+    f.SetFrequency(20, FALSE);
+    OnlineGuard online(1);
+    f.SetFrequency(20000, TRUE);
+    std::vector<int> frames;
+    while (f.IsChanged() && frames.size() < 20) { // the scan: step, then send the record
+        f.StepSentFrequency(FALSE);
+        frames.push_back(f.GetSentFrequency());
+    }
+    EXPECT_EQ(frames, (std::vector<int>{40, 80, 160, 320, 640, 1280, 2560, 5120, 10240, 20000, 20000}));
+}
+
+TEST_F(Filter, TypeLowPassStartsItsSentFrequencyAtTheTop)
+{
+    CFilter f;
+    f.SetFrequency(1000, FALSE);
+    f.SetType(CFilter::kLowPass);
+    EXPECT_EQ(f.GetFrequency(), 1000);
+    EXPECT_EQ(f.GetSentFrequency(), 20000);
+    std::vector<int> steps;
+    for (int i = 0; i < 5; ++i) {
+        f.StepSentFrequency(FALSE);
+        steps.push_back(f.GetSentFrequency());
+    }
+    EXPECT_EQ(steps, (std::vector<int>{10000, 5000, 2500, 1250, 1000}));
+}
+
+TEST_F(Filter, ClearChangedEndsSteppingAndClearsTheFlag)
+{
+    CFilter f;
+    f.SetFrequency(20, FALSE);
+    OnlineGuard online(1);
+    f.SetFrequency(20000, TRUE);
+    f.StepSentFrequency(FALSE);
+    ASSERT_EQ(f.GetSentFrequency(), 40);
+    f.ClearChanged();
+    EXPECT_EQ(f.GetSentFrequency(), 20000);
+    EXPECT_FALSE(f.IsChanged());
+    f.StepSentFrequency(FALSE);
+    EXPECT_FALSE(f.IsChanged());
+}
+
+TEST_F(Filter, StepNeverDividesByAZeroSentFrequency)
+{
+    CFilter f;
+    f.SetFrequency(1000, FALSE);
+    f.SetSentFrequency(0);
+    f.StepSentFrequency(FALSE);
+    EXPECT_EQ(f.GetSentFrequency(), 1000);
+    f.SetSentFrequency(-3);
+    f.StepSentFrequency(FALSE);
+    EXPECT_EQ(f.GetSentFrequency(), 1000);
+    // A zero target from an unchecked record settles at once as well.
+    f.SetFrequency(0, TRUE);
+    f.StepSentFrequency(FALSE);
+    EXPECT_EQ(f.GetSentFrequency(), 0);
+    EXPECT_FALSE(f.IsChanged());
+}
+
+// ---------------------------------------------------------------- setters and values
+
+TEST_F(Filter, GainIndexSetsBypassAtExactlyZero)
+{
+    OnlineGuard online(1);
+    CFilter f;
+    f.SetGainIndex(200);
+    EXPECT_TRUE(f.IsBypassed());
+    EXPECT_EQ(f.GetDeviceGain(), 200);
+    EXPECT_TRUE(f.IsChanged());
+    f.SetOff(TRUE);
+    f.SetGainIndex(230);
+    EXPECT_FALSE(f.IsBypassed());
+    EXPECT_FALSE(f.IsOff());
+    EXPECT_EQ(f.GetDeviceGain(), 230);
+    struct Row {
+        int index;
+        int deviceGain;
+    };
+    for (Row r : {Row{0, 0}, Row{1, 1}, Row{199, 199}, Row{201, 201}, Row{399, 399}, Row{400, 400}}) {
+        f.SetGainIndex(r.index);
+        EXPECT_EQ(f.GetDeviceGain(), r.deviceGain) << r.index;
+    }
+}
+
+TEST_F(Filter, BandwidthIndexAndQTexts)
+{
+    struct Row {
+        int index;
+        double bandwidth;
+        const char* q;
+    };
+    const Row rows[] = {{15, 0.2, "7.208"}, {95, 1.0, "1.414"}, {295, 3.0, "0.404"}, {0, 0.05, "28.85"}};
+    for (const Row& r : rows) {
+        CFilter f;
+        f.SetBandwidthIndex(r.index);
+        EXPECT_NEAR(f.GetBandwidth(), r.bandwidth, 1e-12);
+        EXPECT_EQ(f.GetBandwidthIndex(), r.index);
+        EXPECT_EQ(f.FormatQ(), r.q);
+    }
+    // Bandwidths beyond the device's range never read outside the Q table.
+    CFilter wide;
+    wide.SetBandwidthIndex(4000);
+    EXPECT_EQ(wide.FormatQ(), "0.404");
+    wide.SetBandwidthIndex(-7);
+    EXPECT_EQ(wide.FormatQ(), "28.85");
+}
+
+TEST_F(Filter, BypassRules)
+{
+    OnlineGuard online(1);
+    CFilter zero; // 0 dB, bypassed
+    zero.SetChanged(FALSE);
+    zero.SetBypass(FALSE);
+    EXPECT_TRUE(zero.IsBypassed());
+    EXPECT_FALSE(zero.IsChanged());
+
+    CFilter boosted;
+    boosted.SetGainIndex(230);
+    boosted.SetOff(TRUE);
+    boosted.SetChanged(FALSE);
+    boosted.SetBypass(FALSE); // clears off, then bypass
+    EXPECT_FALSE(boosted.IsBypassed());
+    EXPECT_TRUE(boosted.IsChanged());
+    boosted.SetBypass(TRUE);
+    EXPECT_TRUE(boosted.IsBypassed());
+    EXPECT_EQ(boosted.GetDeviceGain(), 200);
+    EXPECT_DOUBLE_EQ(boosted.GetGain(), 3.0); // kept for when the band is switched on again
+}
+
+TEST_F(Filter, OffIsRememberedAndRestored)
+{
+    CFilter f;
+    f.SetGainIndex(260);
+    f.SetOff(TRUE);
+    EXPECT_TRUE(f.IsBypassed());
+    EXPECT_EQ(f.GetResponse()[136], 0.0);
+    f.SetOff(FALSE);
+    EXPECT_FALSE(f.IsBypassed());
+    EXPECT_GT(f.GetResponse()[136], 5.0);
+}
+
+TEST_F(Filter, CopyFromTakesTheOthersTargetAsSentFrequency)
+{
+    CFilter other;
+    other.SetFrequency(20, FALSE);
+    other.SetGainIndex(150);
+    other.SetBandwidthIndex(95);
+    {
+        OnlineGuard online(1);
+        other.SetFrequency(8000, TRUE);
+    }
+    ASSERT_EQ(other.GetSentFrequency(), 20);
+    CFilter f;
+    f.SetSlot(7);
+    f.SetRole(CFilter::kRoleRear);
+    f.CopyFrom(other);
+    EXPECT_EQ(f.GetFrequency(), 8000);
+    EXPECT_EQ(f.GetSentFrequency(), 8000);
+    EXPECT_EQ(f.GetDeviceGain(), 150);
+    EXPECT_EQ(f.GetBandwidthIndex(), 95);
+    EXPECT_EQ(f.GetSlot(), 7);
+    EXPECT_EQ(f.GetRole(), CFilter::kRoleRear);
+    EXPECT_EQ(f.GetResponse()[208], other.GetResponse()[208]);
+}
+
+TEST_F(Filter, ResetLeavesTheChangeFlag)
+{
+    OnlineGuard online(1);
+    CFilter f;
+    f.SetGainIndex(300);
+    f.SetBandwidthIndex(100);
+    ASSERT_TRUE(f.IsChanged());
+    f.Reset(63);
+    EXPECT_EQ(f.GetFrequency(), 63);
+    EXPECT_EQ(f.GetSentFrequency(), 63);
+    EXPECT_EQ(f.GetBandwidthIndex(), 15);
+    EXPECT_TRUE(f.IsBypassed());
+    EXPECT_TRUE(f.IsChanged());
+}
+
+// ---------------------------------------------------------------- texts
+
+TEST_F(Filter, Labels)
+{
+    CFilter peq = MakePeaking(1000, 230);
+    peq.SetBandwidthIndex(95);
+    EXPECT_EQ(peq.UpdateLabel(), "PEQ 1000Hz 1.414Q 3.0dB");
+    CFilter geq = MakePeaking(63, 150, TRUE);
+    EXPECT_EQ(geq.UpdateLabel(), "GEQ 63Hz 7.208Q -5.0dB");
+    geq.SetBandwidthIndex(0);
+    geq.SetBypass(TRUE);
+    EXPECT_EQ(geq.UpdateLabel(), "GEQ 63Hz 28.85Q 0.0dB");
+
+    CFilter shelf;
+    shelf.SetType(CFilter::kLowShelf);
+    shelf.SetSlope(0, FALSE);
+    shelf.SetFrequency(40, FALSE);
+    shelf.SetGainIndex(260);
+    EXPECT_EQ(shelf.UpdateLabel(), "Lo 40Hz 6dB/Oct 6.0dB");
+    shelf.SetType(CFilter::kHighShelf);
+    shelf.SetSlope(1, FALSE);
+    EXPECT_EQ(shelf.UpdateLabel(), "Hi 40Hz 12dB/Oct 6.0dB");
+
+    CFilter xo = MakeCrossover(CFilter::kHighPass, 80, CFilter::kRoleFrontLeft);
+    EXPECT_EQ(xo.UpdateLabel(), "80Hz ");
+}
+
+TEST_F(Filter, FormattersInBothLanguages)
+{
+    CFilter f;
+    EXPECT_EQ(f.FormatFrequency(), "1000Hz");
+    EXPECT_EQ(f.FormatGain(), "0.0dB");
+    f.SetGainIndex(165);
+    EXPECT_EQ(f.FormatGain(), "-3.5dB");
+
+    struct Row {
+        int crossoverType;
+        const char* english;
+        const char* chinese;
+    };
+    for (Row r : {Row{0, "Link_Ril", "宁克"}, Row{1, "Bessel", "贝塞尔"}, Row{2, "Butter_W", "巴特沃斯"},
+                  Row{3, "", ""}}) {
+        f.SetCrossoverType(r.crossoverType, FALSE);
+        g_bChinese = 0;
+        EXPECT_EQ(f.FormatCrossoverType(), r.english);
+        g_bChinese = 1;
+        EXPECT_EQ(f.FormatCrossoverType(), r.chinese);
+    }
+    g_bChinese = 0;
+
+    const char* allSlopes[] = {"12dB/Oct", "18dB/Oct", "24dB/Oct", "30dB/Oct",
+                               "36dB/Oct", "42dB/Oct", "48dB/Oct", "OFF", ""};
+    for (int s = 0; s <= 8; ++s) {
+        f.SetSlope(s, FALSE);
+        EXPECT_EQ(f.FormatCrossoverSlope(), allSlopes[s]) << s;
+    }
+    f.SetSlopeSet(1);
+    const char* twoSlopes[] = {"12dB/Oct", "24dB/Oct", ""};
+    for (int s = 0; s <= 2; ++s) {
+        f.SetSlope(s, FALSE);
+        EXPECT_EQ(f.FormatCrossoverSlope(), twoSlopes[s]) << s;
+    }
+    const char* shelfSlopes[] = {"6dB/Oct", "12dB/Oct", ""};
+    for (int s = 0; s <= 2; ++s) {
+        f.SetSlope(s, FALSE);
+        EXPECT_EQ(f.FormatShelfSlope(), shelfSlopes[s]) << s;
+    }
+
+    struct TypeRow {
+        int type;
+        BOOL graphic;
+        const char* english;
+        const char* chinese;
+    };
+    for (TypeRow r : {TypeRow{0, TRUE, "GEQ", "图示均衡"}, TypeRow{0, FALSE, "PEQ", "参量均衡"},
+                      TypeRow{1, TRUE, "Lo_Shf", "低架"}, TypeRow{2, TRUE, "Hi_Shf", "高架"},
+                      TypeRow{3, TRUE, "", ""}, TypeRow{4, TRUE, "", ""}}) {
+        CFilter t;
+        t.SetType(r.type);
+        t.SetGraphic(r.graphic);
+        g_bChinese = 0;
+        EXPECT_EQ(t.FormatType(), r.english);
+        g_bChinese = 1;
+        EXPECT_EQ(t.FormatType(), r.chinese);
+    }
+}
+
+// ---------------------------------------------------------------- geometry
+
+TEST_F(Filter, BandHandleGeometry)
+{
+    struct Row {
+        const char* name;
+        int frequency;
+        int gainIndex;
+        int slot;
+        CRect handle;
+    };
+    const Row rows[] = {
+        {"1000 Hz +6 dB", 1000, 260, 17, CRect(536, 142, 552, 158)},
+        {"bypassed sits on the 0 dB row", 1000, 200, 17, CRect(536, 202, 552, 218)},
+        {"20000 Hz is pushed inside the right edge", 20000, 260, 30, CRect(919, 142, 935, 158)},
+        {"+20 dB is pinned to the top", 1000, 400, 17, CRect(536, 10, 552, 26)},
+        {"-20 dB is pinned to the bottom", 1000, 0, 17, CRect(536, 394, 552, 410)},
+        {"20 Hz in a low slot sits half outside", 20, 260, 0, CRect(27, 142, 43, 158)},
+        {"20 Hz in a slot above 8 starts at column 0", 20, 260, 9, CRect(35, 142, 51, 158)},
+    };
+    for (const Row& r : rows) {
+        CFilter f;
+        f.SetSlot(r.slot);
+        f.SetFrequency(r.frequency, FALSE);
+        f.SetGainIndex(r.gainIndex);
+        f.SetPlotSize(kPlot);
+        EXPECT_EQ(f.GetHandleRect(), r.handle) << r.name;
+    }
+
+    CFilter f = MakePeaking(1000, 260);
+    EXPECT_EQ(f.GetLabelRect(), CRect(536, 167, 762, 183));
+    EXPECT_EQ(f.GetHighBandwidthRect(), CRect(568, 156, 576, 164));
+    EXPECT_EQ(f.GetLowBandwidthRect(), CRect(512, 156, 520, 164));
+    f.SetGainIndex(140); // below 0 dB the bandwidth handles go above the centre row
+    EXPECT_EQ(f.GetHighBandwidthRect().CenterPoint().y, f.GetHandleRect().CenterPoint().y - 10);
+    f.SetFrequency(16000, FALSE); // near the right edge the label ends at the edge
+    EXPECT_EQ(f.GetLabelRect().right, 935);
+    EXPECT_EQ(f.GetLabelRect().left, 735);
+    f.SetGainIndex(0); // at the bottom the label moves above the handle
+    EXPECT_EQ(f.GetLabelRect().top, f.GetHandleRect().top - 25);
+}
+
+TEST_F(Filter, CrossoverHandleGeometry)
+{
+    CFilter hp = MakeCrossover(CFilter::kHighPass, 1000, CFilter::kRoleFrontLeft);
+    EXPECT_EQ(hp.GetHandleRect(), CRect(536, 330, 552, 346));
+    EXPECT_EQ(hp.GetLabelRect(), CRect(536, 345, 602, 371));
+    CFilter lp = MakeCrossover(CFilter::kLowPass, 1000, CFilter::kRoleFrontLeft);
+    EXPECT_EQ(lp.GetHandleRect(), CRect(536, 360, 552, 376));
+    EXPECT_EQ(lp.GetLabelRect(), CRect(536, 345, 602, 396));
+    CFilter hp20 = MakeCrossover(CFilter::kHighPass, 20, CFilter::kRoleFrontLeft);
+    EXPECT_EQ(hp20.GetHandleRect(), CRect(27, 330, 43, 346));
+    CFilter lp20k = MakeCrossover(CFilter::kLowPass, 20000, CFilter::kRoleFrontLeft);
+    EXPECT_EQ(lp20k.GetHandleRect(), CRect(927, 360, 943, 376));
+    EXPECT_EQ(lp20k.GetLabelRect(), CRect(869, 345, 935, 396));
+}
+
+TEST_F(Filter, PolygonFollowsTheResponse)
+{
+    CFilter f = MakePeaking(1000, 260);
+    const CPoint* p = f.GetPolygon();
+    EXPECT_EQ(p[0], CPoint(35, 210));
+    EXPECT_EQ(p[CFilter::kPolygonPoints - 1], CPoint(935, 210));
+    EXPECT_EQ(p[1].x, 35 - 1);      // 19.7 Hz: column -1.97, truncated toward zero
+    EXPECT_EQ(p[241].x, 935);       // 20000 Hz
+    EXPECT_EQ(p[137].x, 35 + 509);  // grid index 136, 1000 Hz
+    // About +6 dB at the centre: row (20 - 6) * 10 + 10.
+    EXPECT_EQ(p[137].y, 150);
+    EXPECT_EQ(p[1].y, 210);
+    f.SetBypass(TRUE);
+    for (int i = 1; i <= kGridPoints; ++i)
+        ASSERT_EQ(f.GetPolygon()[i].y, 210) << i;
+}
+
+TEST_F(Filter, NothingDividesOrLogsBeforeThePlotSizeIsKnown)
+{
+    CFilter f; // plot 0 x 0
+    f.SetGraphic(FALSE);
+    f.SetFrequency(0, TRUE);
+    f.SetGainIndex(260);
+    EXPECT_EQ(f.GetPlotWidth(), 0);
+    EXPECT_FALSE(f.DragBand(CPoint(100, 100)));
+    EXPECT_FALSE(f.DragBandwidth(CPoint(100, 100)));
+    EXPECT_EQ(f.GetFrequency(), 0);
+    EXPECT_EQ(f.GetDeviceGain(), 260);
+    CFilter xo = MakeCrossover(CFilter::kHighPass, 100, CFilter::kRoleGeneric);
+    xo.SetPlotSize(CRect(0, 0, 2, 0));
+    EXPECT_FALSE(xo.DragCrossover(CPoint(500, 0), 20000));
+    EXPECT_EQ(xo.GetFrequency(), 100);
+}
+
+// ---------------------------------------------------------------- dragging
+
+class FilterDrag : public Filter {};
+
+TEST_F(FilterDrag, PressWithoutMovementChangesNothing)
+{
+    OnlineGuard online(1);
+    for (CPoint offset : {CPoint(0, 0), CPoint(3, -2), CPoint(-7, 7)}) {
+        CFilter f = MakePeaking(1000, 200); // 1000 Hz, 0 dB, bypassed
+        f.SetChanged(FALSE);
+        int sliderValue = -1;
+        f.SetSlider([&](int v) { sliderValue = v; });
+        const CPoint press = f.GetHandleRect().CenterPoint() + offset;
+        f.BeginDrag(press);
+        EXPECT_FALSE(f.DragBand(press));
+        EXPECT_EQ(f.GetFrequency(), 1000);
+        EXPECT_EQ(f.GetDeviceGain(), 200);
+        EXPECT_TRUE(f.IsBypassed());
+        EXPECT_FALSE(f.IsChanged());
+        EXPECT_EQ(sliderValue, 200);
+    }
+    // A band at the top row does not count as changed when it was pressed there.
+    CFilter top = MakePeaking(1000, 400);
+    top.SetChanged(FALSE);
+    const CPoint press = top.GetHandleRect().CenterPoint();
+    top.BeginDrag(press);
+    EXPECT_FALSE(top.DragBand(press));
+    EXPECT_FALSE(top.IsChanged());
+}
+
+TEST_F(FilterDrag, GainRoundsToTheNearestTenthAndZeroBypasses)
+{
+    struct Row {
+        int row; // plot row the handle centre is dragged to
+        int deviceGain;
+        BOOL bypassed;
+    };
+    const Row rows[] = {
+        {200, 200, TRUE},   // the 0 dB row: exactly 0 dB
+        {170, 230, FALSE},  // +3 dB, not +3.5
+        {185, 215, FALSE},  // +1.5 dB
+        {201, 199, FALSE},  // -0.1 dB
+        {0, 400, FALSE},    // +20 dB
+        {400, 0, FALSE},    // -20 dB
+        {-50, 400, FALSE},  // above the plot: held at +20 dB
+    };
+    for (const Row& r : rows) {
+        CFilter f = MakePeaking(1000, 260);
+        const CPoint centre = f.GetHandleRect().CenterPoint();
+        f.BeginDrag(centre);
+        EXPECT_TRUE(f.DragBand(CPoint(centre.x, r.row + CFilter::kPlotTop))) << r.row;
+        EXPECT_EQ(f.GetDeviceGain(), r.deviceGain) << r.row;
+        EXPECT_EQ(f.IsBypassed(), r.bypassed) << r.row;
+        EXPECT_EQ(f.GetFrequency(), 1000) << "a vertical drag keeps the frequency";
+    }
+}
+
+TEST_F(FilterDrag, ParametricBandFollowsThePointerGraphicBandKeepsItsFrequency)
+{
+    OnlineGuard online(1);
+    CFilter f = MakePeaking(1000, 260);
+    int sliderValue = -1;
+    f.SetSlider([&](int v) { sliderValue = v; });
+    const CPoint centre = f.GetHandleRect().CenterPoint();
+    f.BeginDrag(centre + CPoint(2, 1));
+    EXPECT_TRUE(f.DragBand(CPoint(35 + 600, centre.y) + CPoint(2, 1))); // the 2000 Hz column
+    EXPECT_EQ(f.GetFrequency(), 2000);
+    EXPECT_EQ(f.GetSentFrequency(), 1000); // an octave up: stepped by the scan
+    EXPECT_EQ(f.GetDeviceGain(), 260);     // the row did not move
+    EXPECT_TRUE(f.IsChanged());
+    EXPECT_EQ(sliderValue, 260);
+    EXPECT_EQ(f.GetHandleRect().CenterPoint().x, 35 + 600);
+    // Back where the press began: the starting values return.
+    EXPECT_TRUE(f.DragBand(centre + CPoint(2, 1)));
+    EXPECT_EQ(f.GetFrequency(), 1000);
+
+    CFilter g = MakePeaking(1000, 260, TRUE);
+    const CPoint gc = g.GetHandleRect().CenterPoint();
+    g.BeginDrag(gc);
+    EXPECT_TRUE(g.DragBand(CPoint(35 + 600, gc.y + 30)));
+    EXPECT_EQ(g.GetFrequency(), 1000);
+    EXPECT_EQ(g.GetDeviceGain(), 230);
+}
+
+TEST_F(FilterDrag, ShelvesStayOnTheirSideOfTwoKilohertz)
+{
+    struct Row {
+        int type;
+        int startHz;
+        int column;
+        int expectedHz;
+    };
+    const Row rows[] = {
+        {CFilter::kLowShelf, 100, 720, 2000},  // dragged to about 5000 Hz
+        {CFilter::kHighShelf, 10000, 419, 2000}, // dragged to about 500 Hz
+        {CFilter::kLowShelf, 100, 419, 498},
+    };
+    for (const Row& r : rows) {
+        CFilter f;
+        f.SetGraphic(FALSE);
+        f.SetType(r.type);
+        f.SetSlope(0, FALSE);
+        f.SetFrequency(r.startHz, FALSE);
+        f.SetGainIndex(260);
+        f.SetPlotSize(kPlot);
+        const CPoint c = f.GetHandleRect().CenterPoint();
+        f.BeginDrag(c);
+        EXPECT_TRUE(f.DragBand(CPoint(35 + r.column, c.y)));
+        EXPECT_EQ(f.GetFrequency(), r.expectedHz);
+    }
+}
+
+TEST_F(FilterDrag, BandwidthHandles)
+{
+    OnlineGuard online(1);
+    CFilter f = MakePeaking(1000, 260);
+    f.Marks().bLowDrag = TRUE;
+    const CPoint press = f.GetLowBandwidthRect().CenterPoint();
+    f.SetBandwidthDragDelta(press);
+    f.SetChanged(FALSE);
+    EXPECT_FALSE(f.DragBandwidth(press)); // no movement
+    EXPECT_EQ(f.GetBandwidthIndex(), 15);
+    EXPECT_FALSE(f.IsChanged());
+
+    EXPECT_TRUE(f.DragBandwidth(CPoint(35 + 419, press.y))); // the column of 500 Hz
+    EXPECT_EQ(f.GetBandwidthIndex(), 95);
+    EXPECT_EQ(f.FormatQ(), "1.414");
+    EXPECT_TRUE(f.IsChanged());
+    EXPECT_TRUE(f.DragBandwidth(CPoint(35 + 700, press.y))); // right of the centre
+    EXPECT_EQ(f.GetBandwidthIndex(), 0);
+    EXPECT_TRUE(f.DragBandwidth(CPoint(0, press.y))); // far left: the widest band
+    EXPECT_EQ(f.GetBandwidthIndex(), 295);
+
+    CFilter h = MakePeaking(1000, 260);
+    h.Marks().bHighDrag = TRUE;
+    h.SetBandwidthDragDelta(h.GetHighBandwidthRect().CenterPoint());
+    EXPECT_TRUE(h.DragBandwidth(CPoint(35 + 600, 0))); // the column of 2000 Hz
+    EXPECT_EQ(h.GetBandwidthIndex(), 95);
+}
+
+TEST_F(FilterDrag, CrossoverLimitsByRole)
+{
+    struct Row {
+        const char* name;
+        int type;
+        int role;
+        int startHz;
+        int column; // plot column of the pointer
+        int partnerHz;
+        int expectedHz;
+    };
+    const Row rows[] = {
+        {"CH1 high-pass reaches 20000 past the low-pass", 3, 9, 1000, 950, 5000, 20000},
+        {"CH1 high-pass stops at the low-pass below the end", 3, 9, 1000, 800, 5000, 5000},
+        {"CH2 high-pass stops at the low-pass", 3, 8, 1000, 950, 5000, 5000},
+        {"CH3 low-pass stops at the high-pass", 4, 7, 5000, 300, 1000, 1000},
+        {"generic high-pass at the left edge goes flat", 3, 0, 1000, -20, 20000, 20},
+        {"generic low-pass at the left edge meets the high-pass", 4, 0, 5000, -20, 100, 100},
+        {"CH2 high-pass at the left edge: column 0", 3, 8, 1000, -20, 20000, 20},
+        {"effect high-pass never above 1000", 3, 6, 100, 600, 20000, 1000},
+        {"effect high-pass past a low partner", 3, 6, 100, 300, 150, 150},
+        {"effect low-pass never below 5000", 4, 6, 20000, 600, 20, 5000},
+        {"effect low-pass above 5000 follows", 4, 6, 20000, 800, 20, 9283},
+    };
+    for (const Row& r : rows) {
+        CFilter f = MakeCrossover(r.type, r.startHz, r.role);
+        const CPoint c = f.GetHandleRect().CenterPoint();
+        f.BeginDrag(c);
+        EXPECT_TRUE(f.DragCrossover(CPoint(35 + r.column, c.y), r.partnerHz)) << r.name;
+        EXPECT_EQ(f.GetFrequency(), r.expectedHz) << r.name;
+    }
+}
+
+TEST_F(FilterDrag, CrossoverPressWithoutMovementAndBandsAreNoCrossovers)
+{
+    OnlineGuard online(1);
+    for (int role : {0, 6, 7, 8, 9}) {
+        CFilter f = MakeCrossover(CFilter::kHighPass, 20, role);
+        f.SetChanged(FALSE);
+        const CPoint c = f.GetHandleRect().CenterPoint();
+        f.BeginDrag(c);
+        EXPECT_FALSE(f.DragCrossover(c, 20000)) << role;
+        EXPECT_FALSE(f.IsChanged()) << role;
+        EXPECT_EQ(f.GetFrequency(), 20);
+    }
+    CFilter band = MakePeaking(1000, 260);
+    band.BeginDrag(band.GetHandleRect().CenterPoint());
+    EXPECT_FALSE(band.DragCrossover(CPoint(700, 100), 20000));
+    CFilter xo = MakeCrossover(CFilter::kLowPass, 1000, CFilter::kRoleFrontLeft);
+    xo.BeginDrag(xo.GetHandleRect().CenterPoint());
+    EXPECT_FALSE(xo.DragBand(CPoint(700, 100)));
+    EXPECT_EQ(xo.GetFrequency(), 1000);
+}
