@@ -270,11 +270,14 @@ TEST_F(JsonPresetFileTest, NumbersBecomeTheirLowByteAndShortOrLongArraysFillWhat
     };
     for (int i = 0; i < static_cast<int>(std::size(values)); ++i)
         cJSON_ReplaceItemInArray(music, i, values[i].first);
-    // CH2 gets 300 values, CH3 only 3.
+    for (int i = 112; i < 120; ++i)
+        cJSON_AddItemToArray(music, cJSON_CreateNumber(1)); // must not reach CH1
+    // CH1 and CH3 get only 3 values, CH2 gets 300.
     cJSON* output = At(tree.get(), {"data", "output", "output"});
     std::vector<int> long300(300, 9);
     cJSON_ReplaceItemInArray(output, 1, cJSON_CreateIntArray(long300.data(), 300));
     const int three[3] = {1, 2, 3};
+    cJSON_ReplaceItemInArray(output, 0, cJSON_CreateIntArray(three, 3));
     cJSON_ReplaceItemInArray(output, 2, cJSON_CreateIntArray(three, 3));
     const std::vector<uint8_t> file = FileOf(tree.get());
 
@@ -283,6 +286,8 @@ TEST_F(JsonPresetFileTest, NumbersBecomeTheirLowByteAndShortOrLongArraysFillWhat
     ASSERT_EQ(m_file.TakeSingle(file.data(), file.size()), FileStatus::Ok);
     for (int i = 0; i < static_cast<int>(std::size(values)); ++i)
         EXPECT_EQ(g_DeviceImage[296 + i], values[i].second) << i;
+    EXPECT_EQ(Bytes(g_DeviceImage + 408, 3), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(Bytes(g_DeviceImage + 408 + 3, 293), Bytes(before.bytes.data() + 408 + 3, 293));
     EXPECT_EQ(Bytes(g_DeviceImage + 408 + 296, 296), std::vector<uint8_t>(296, 9));
     EXPECT_EQ(Bytes(g_DeviceImage + 408 + 592, 3), (std::vector<uint8_t>{1, 2, 3}));
     EXPECT_EQ(Bytes(g_DeviceImage + 408 + 595, 293), Bytes(before.bytes.data() + 408 + 595, 293));
