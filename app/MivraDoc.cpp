@@ -1,0 +1,7 @@
+#include "app/MivraDoc.h"
+
+bool CMivraDoc::OnNewDocument()
+{
+    m_title.clear();
+    return true;
+}

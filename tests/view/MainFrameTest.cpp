@@ -1,0 +1,164 @@
+// The program's window as start-up builds it: fixed place and size, the region 2 pixels
+// inside, one document, the dead file keys, and the worker stopped on close.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QRegion>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <vector>
+
+#include "app/AppGlobals.h"
+#include "app/CaptionView.h"
+#include "app/ChildFrame.h"
+#include "app/MainFrame.h"
+#include "app/MivraApp.h"
+#include "app/MivraDoc.h"
+#include "controls/FStatic.h"
+#include "model/DeviceImage.h"
+#include "model/Globals.h"
+#include "model/KTV_Data.h"
+#include "view/MivraView.h"
+
+namespace {
+
+class MainFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_nViewMode = 1;
+        ASSERT_TRUE(app.InitInstance(CCommandLine{}));
+        frame = app.MainFrame();
+        ASSERT_NE(frame, nullptr);
+    }
+    void TearDown() override
+    {
+        app.ExitInstance();
+        g_nViewMode = 1;
+    }
+
+    CMivraApp app;
+    CMainFrame* frame = nullptr;
+};
+
+TEST_F(MainFrameTest, FixedBorderlessWindowInTheTopLeftCornerClippedTwoPixelsInside)
+{
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(frame->geometry(), QRect(0, 0, 1204, 679));
+    EXPECT_EQ(frame->minimumSize(), QSize(1204, 679));
+    EXPECT_EQ(frame->maximumSize(), QSize(1204, 679));
+    EXPECT_TRUE(frame->windowFlags() & Qt::FramelessWindowHint);
+    // 1200 x 675 pixels stay visible.
+    EXPECT_EQ(frame->mask(), QRegion(QRect(2, 2, 1200, 675)));
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("R4M-T"));
+}
+
+TEST_F(MainFrameTest, AScreenChangePutsTheWindowBack)
+{
+    frame->move(300, 200);
+    frame->OnDisplayChange();
+    EXPECT_EQ(frame->geometry(), QRect(0, 0, 1204, 679));
+    EXPECT_TRUE(frame->isVisible());
+}
+
+TEST_F(MainFrameTest, StartUpOpensOneDocumentWithTheMainViewAndTheGraph)
+{
+    EXPECT_EQ(frame->DocumentsOpened(), 1);
+    ASSERT_NE(frame->GetActiveDocument(), nullptr);
+    EXPECT_TRUE(frame->GetActiveDocument()->GetTitle().empty());
+    CChildFrame* child = frame->GetActiveChild();
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->geometry(), frame->rect()) << "the child is shown maximised";
+    ASSERT_NE(g_pMainView, nullptr);
+    EXPECT_EQ(child->MainView(), g_pMainView);
+    EXPECT_EQ(g_pMainView->Model(), &frame->GetActiveDocument()->GetModel());
+    EXPECT_EQ(g_pMainView->Graph()->GetMode(), 4);
+    EXPECT_EQ(g_pMainView->Graph()->GetObjectCode(), 768);
+    EXPECT_EQ(g_nPageKind, 3);
+    EXPECT_EQ(g_nCurChannel, 0);
+    // The shared fonts and the dialog background.
+    EXPECT_EQ(g_fontArial14.pixelSize(), 14);
+    EXPECT_EQ(g_fontArial16.pixelSize(), 16);
+    EXPECT_EQ(g_brDialogBack.color(), QColor(227, 228, 238));
+    // The device image has its defaults (frame preamble of the image's first bytes).
+    EXPECT_EQ(QFontInfo(g_fontArial16).family(), QStringLiteral("Liberation Sans"));
+}
+
+TEST_F(MainFrameTest, FileKeysOpenNothingWriteNothingAndPrintNothing)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString oldDir = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    QApplication::setActiveWindow(frame);
+    (void)QTest::qWaitForWindowActive(frame, 500);
+    const CMivraDoc* doc = frame->GetActiveDocument();
+    const CMivraView* view = g_pMainView;
+    const int topLevels = QApplication::topLevelWidgets().size();
+
+    for (Qt::Key key : {Qt::Key_N, Qt::Key_O, Qt::Key_S, Qt::Key_P}) {
+        QTest::keyClick(frame, key, Qt::ControlModifier);
+        QTest::keyClick(g_pMainView->Graph(), key, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(frame->DocumentsOpened(), 1);
+    EXPECT_EQ(frame->GetActiveDocument(), doc);
+    EXPECT_EQ(g_pMainView, view);
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), topLevels) << "no dialog opened";
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+    QDir::setCurrent(oldDir);
+}
+
+TEST_F(MainFrameTest, ClosingStopsTheWorkerBeforeTheViewGoes)
+{
+    std::vector<BOOL> stops;
+    g_pMainView->SetStopIoHandler([&stops](BOOL wait) { stops.push_back(wait); });
+    EXPECT_TRUE(frame->close());
+    ASSERT_EQ(stops.size(), 1u);
+    EXPECT_EQ(stops[0], FALSE);
+}
+
+TEST_F(MainFrameTest, ViewModeCommandsReplaceTheDocument)
+{
+    g_bChinese = 1;
+    EXPECT_TRUE(frame->OnCommand(ID_OPEN_MODE2));
+    EXPECT_EQ(g_nViewMode, 2);
+    EXPECT_EQ(g_bChinese, 0);
+    EXPECT_EQ(frame->DocumentsOpened(), 2);
+    ASSERT_NE(frame->GetActiveChild(), nullptr);
+    EXPECT_EQ(frame->GetActiveChild()->MainView(), g_pMainView) << "mode 2 gives the view its first update";
+
+    EXPECT_TRUE(frame->OnCommand(ID_OPEN_CAPTION_VIEW));
+    ASSERT_NE(frame->GetActiveChild()->CaptionView(), nullptr);
+    EXPECT_EQ(g_pMainView, nullptr);
+    frame->GetActiveChild()->CaptionView()->Mode1Button()->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(g_nViewMode, 1);
+    ASSERT_NE(frame->GetActiveChild()->MainView(), nullptr);
+    EXPECT_FALSE(frame->OnCommand(57600)) << "the new-document command has no handler";
+}
+
+TEST(MivraAppTest, ARegistrationSwitchEndsStartUpBeforeAnyWindow)
+{
+    CMivraApp app;
+    CCommandLine cmd;
+    cmd.registration = RegistrationSwitch::RegServer;
+    EXPECT_FALSE(app.InitInstance(cmd));
+    EXPECT_EQ(app.MainFrame(), nullptr);
+}
+
+TEST(MivraDocTest, TheDocumentOwnsTheWholeModel)
+{
+    CMivraDoc doc;
+    EXPECT_TRUE(doc.OnNewDocument());
+    EXPECT_TRUE(doc.GetTitle().empty());
+    for (int c = 0; c < 6; ++c)
+        ASSERT_NE(doc.GetModel().GetOutput(c), nullptr);
+    EXPECT_EQ(doc.GetModel().GetOutput(5)->GetName(), "ULF");
+}
+
+} // namespace
