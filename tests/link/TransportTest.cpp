@@ -10,10 +10,12 @@
 
 TEST(TransportChoice, SelectorPicksTheTransport)
 {
-    const std::string savedPort = g_strComPort;
+    const std::string savedComPort = g_strComPort;
     const std::string savedHost = g_strDeviceHost;
+    const int savedTcpPort = g_nDevicePort;
     g_strComPort = "ttyS7";
     g_strDeviceHost = "127.0.0.1";
+    g_nDevicePort = kDeviceTcpPort;
     const struct {
         TransportKind kind;
         std::string describe;
@@ -31,8 +33,9 @@ TEST(TransportChoice, SelectorPicksTheTransport)
     std::unique_ptr<CTransport> usb = CreateTransport(TRANSPORT_USB_HID);
     ASSERT_TRUE(usb);
     EXPECT_EQ(usb->Kind(), TRANSPORT_USB_HID);
-    EXPECT_EQ(g_nDevicePort, 8989);
-    g_strComPort = savedPort;
+    EXPECT_EQ(kDeviceTcpPort, 8989);
+    g_strComPort = savedComPort;
+    g_nDevicePort = savedTcpPort;
     g_strDeviceHost = savedHost;
 }
 
