@@ -785,3 +785,84 @@ TEST_F(ModelFixture, ImpossibleBandRecordIsRefusedAndCounted)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ModelFixture, MusicGainZeroIsWhatSlot9Carries)
+{
+    g_bOnline = 1;
+    CMusic_InData* music = model->GetMusicInput(0);
+    g_DeviceImage[kOffMusicBlock + 72] = 0x11;
+    g_DeviceImage[kOffMusicBlock + 74] = 0x22;
+    music->SetGain(0);
+    music->SetSwitch(1);
+    auto d = model->GetNextChangedCommand();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(AddressOf(*d), (Address{3, 2, 9}));
+    const Bytes slot(d->GetData() + 14, d->GetData() + 22);
+    EXPECT_EQ(slot, (Bytes{0x11, 0, 0x22, 1, 0, 0, 0, 0})) << "bytes 72 and 74 stay as the image held them";
+    EXPECT_TRUE(ScanAll().empty());
+}
+
+TEST_F(ModelFixture, InputLoadClearsCrossoverFlagsKeepsItemFlags)
+{
+    g_bOnline = 1;
+    CMusic_InData* music = model->GetMusicInput(0);
+    CMIC_InData* mic = model->GetMicInput(0);
+    music->GetHighPass()->SetFrequency(300, TRUE);
+    mic->GetLowPass()->SetFrequency(3000, TRUE);
+    music->SetItem11Changed(TRUE);
+    model->StoreToImage();
+    model->LoadFromImage(g_DeviceImage, -1);
+    EXPECT_FALSE(music->GetHighPass()->IsChanged());
+    EXPECT_FALSE(mic->GetLowPass()->IsChanged());
+    EXPECT_TRUE(music->IsItem11Changed());
+    // Slot 10 carried the sent frequency, which had not yet started stepping up.
+    EXPECT_EQ(music->GetHighPass()->GetFrequency(), 20);
+    EXPECT_EQ(music->GetHighPass()->GetSentFrequency(), 20);
+}
+
+TEST_F(ModelFixture, InputBandsAndNames)
+{
+    CMIC_InData* mic = model->GetMicInput(0);
+    CMusic_InData* music = model->GetMusicInput(0);
+    const int freqs[9] = {40, 80, 160, 317, 632, 1261, 2515, 5018, 10000};
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_EQ(mic->GetBand(i)->GetFrequency(), freqs[i]);
+        EXPECT_EQ(music->GetBand(i)->GetSlot(), i);
+    }
+    EXPECT_EQ(mic->GetBand(0)->GetType(), CFilter::kLowShelf);
+    EXPECT_EQ(mic->GetBand(8)->GetType(), CFilter::kHighShelf);
+    EXPECT_EQ(music->GetBand(4)->GetType(), CFilter::kPeaking);
+    EXPECT_EQ(music->GetHighPass()->GetSlot(), 10);
+    EXPECT_EQ(music->GetLowPass()->GetFrequency(), 20000);
+    EXPECT_EQ(music->GetBandCount(), 9);
+    EXPECT_EQ(mic->GetBand(11), nullptr);
+
+    mic->SetName("Microphone");
+    EXPECT_EQ(mic->GetName(), "Micropho") << "the mic keeps the 8 bytes its block holds";
+    // The mic takes its name as the bytes stand; the music input trims.
+    std::memcpy(g_DeviceImage + kOffMicBlock + 104, " Mic A\0\0", 8);
+    std::memcpy(g_DeviceImage + kOffMusicBlock + 104, " BGM  \0\0", 8);
+    model->LoadFromImage(g_DeviceImage, -1);
+    EXPECT_EQ(mic->GetName(), " Mic A");
+    EXPECT_EQ(music->GetName(), "BGM");
+}
+
+TEST_F(ModelFixture, EffectBlockKeepsItsSevenCharacterName)
+{
+    uint8_t* fx = g_DeviceImage + kOffEffect;
+    model->StoreToImage();
+    std::memcpy(fx + 144, " Stage  ", 8);
+    model->LoadFromImage(g_DeviceImage, 0);
+    EXPECT_EQ(model->GetEffect()->GetName(), "Stage");
+    model->StoreToImage();
+    EXPECT_EQ(Bytes(fx + 144, fx + 152), (Bytes{'S', 't', 'a', 'g', 'e', 0, 0, 0}));
+    // A preset-file load leaves the object, and the next store writes it back.
+    fx[129] = 3;
+    model->LoadFromImage(g_DeviceImage, -1);
+    model->StoreToImage();
+    EXPECT_EQ(fx[129], 84);
+}
+
+} // namespace
