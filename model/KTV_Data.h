@@ -27,6 +27,10 @@ public:
     CMIC_InData* GetMicInput(int i) { return m_MicRoute.GetAt(i); }
     CMusic_InData* GetMusicInput(int i) { return m_MusicRoute.GetAt(i); }
     CKTV_OutData* GetOutput(int c) { return m_OutRoute.GetAt(c); }
+    const CEffect_Data* GetEffect() const { return &m_Effect; }
+    const CMIC_InData* GetMicInput(int i) const { return m_MicRoute.GetAt(i); }
+    const CMusic_InData* GetMusicInput(int i) const { return m_MusicRoute.GetAt(i); }
+    const CKTV_OutData* GetOutput(int c) const { return m_OutRoute.GetAt(c); }
 
     // Loads every object from a 2184-byte image (callers pass g_DeviceImage). The input
     // levels of the live image are clamped and out-of-range crossover frequencies of the

@@ -84,6 +84,7 @@ public:
     const CKTVEQ& GetEQ() const { return m_EQ; }
     int GetBandCount() const { return m_EQ.GetSize(); }
     CFilter* GetBand(int i);
+    const CFilter* GetBand(int i) const { return m_EQ.GetAt(i); }
     CFilter* GetHighPass() { return GetBand(GetHighPassIndex()); }
     CFilter* GetLowPass() { return GetBand(GetLowPassIndex()); }
     int GetHighPassIndex() const { return GetBandCount() - 2; }

@@ -19,6 +19,7 @@ public:
     CKTV_MicRoute();
     int GetSize() const { return kCount; }
     CMIC_InData* GetAt(int i) { return i == 0 ? m_pMic.get() : nullptr; }
+    const CMIC_InData* GetAt(int i) const { return i == 0 ? m_pMic.get() : nullptr; }
     int LoadFromImage(const uint8_t* block, int index);
     void SetAllChanged(BOOL flag);
 
@@ -32,6 +33,7 @@ public:
     CKTV_MusicRoute();
     int GetSize() const { return kCount; }
     CMusic_InData* GetAt(int i) { return i == 0 ? m_pMusic.get() : nullptr; }
+    const CMusic_InData* GetAt(int i) const { return i == 0 ? m_pMusic.get() : nullptr; }
     int LoadFromImage(const uint8_t* block, int index);
     void SetAllChanged(BOOL flag);
 
@@ -45,6 +47,10 @@ public:
     CKTV_OutRoute();
     int GetSize() const { return kCount; }
     CKTV_OutData* GetAt(int i) { return i >= 0 && i < kCount ? m_Outputs[static_cast<size_t>(i)].get() : nullptr; }
+    const CKTV_OutData* GetAt(int i) const
+    {
+        return i >= 0 && i < kCount ? m_Outputs[static_cast<size_t>(i)].get() : nullptr;
+    }
     int LoadFromImage(const uint8_t* block, int index);
     void SetAllChanged(BOOL flag);
 
