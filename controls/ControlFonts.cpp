@@ -1,0 +1,34 @@
+#include "controls/ControlFonts.h"
+
+#include <QStringList>
+
+namespace {
+const QString kLatinFamily = QStringLiteral("Liberation Sans");
+const QString kCjkFamily = QStringLiteral("Noto Sans CJK SC");
+} // namespace
+
+bool HasChinese(const QString& text)
+{
+    for (QChar c : text)
+        if (c.unicode() >= 0x2E80)
+            return true;
+    return false;
+}
+
+QFont ArialFont(int pixelHeight, int weight)
+{
+    QFont f;
+    f.setFamilies(QStringList{kLatinFamily, kCjkFamily});
+    f.setPixelSize(std::max(1, pixelHeight));
+    f.setWeight(static_cast<QFont::Weight>(weight));
+    f.setStyleHint(QFont::SansSerif);
+    return f;
+}
+
+QFont FontForText(const QString& text, int pixelHeight, int weight)
+{
+    QFont f = ArialFont(pixelHeight, weight);
+    if (HasChinese(text))
+        f.setFamilies(QStringList{kCjkFamily, kLatinFamily});
+    return f;
+}
