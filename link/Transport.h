@@ -2,7 +2,9 @@
 // One transport interface for the device link: USB HID (hidapi, or the
 // simulator's in-process device behind the same device-access interface),
 // a serial port and a TCP client all look the same to the link driver and the
-// worker thread. The transport choice is made in one place, CreateTransport().
+// worker thread. The transport choice is made in one place, CreateTransport();
+// the selector is set by the Connect paths and by the Link dialog's
+// CTransportChoice (TransportChoice.h).
 //
 // Threads: Open and Close run on the GUI thread while no worker uses the
 // transport (the worker is joined first); Write and Read run on the worker
