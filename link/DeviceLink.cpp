@@ -55,6 +55,24 @@ int ReplyWaitMs(TransportKind kind, const CSendData& head, bool firmwareMode)
     }
 }
 
+// A block read request whose store flag is the 'w' byte (0x77) the device echoes and
+// the reply parser keys on. The frame builder's flag constant is taken as it is when
+// it already says 'w'; otherwise the flag and the checksum are put right here, so a
+// read of a stored group can never land in the live image.
+std::unique_ptr<CSendData> MakeReadRequest(int group, int blockType, int channel, BOOL bIntoLive)
+{
+    auto frame = MakeBlockReadFrame(group, blockType, channel, bIntoLive);
+    if (!frame || frame->GetLength() < kFrameHeaderSize + kFrameTrailerSize)
+        return frame;
+    uint8_t* bytes = frame->GetData();
+    const int n = frame->GetLength();
+    if (bytes[kFrameSlot] != 0 && bytes[kFrameSlot] != kReadMark) {
+        bytes[kFrameSlot] = kReadMark;
+        bytes[n - 2] = FrameChecksum(bytes, n);
+    }
+    return frame;
+}
+
 } // namespace
 
 CDeviceLink::CDeviceLink()
@@ -868,9 +886,9 @@ void CDeviceLink::ReadPresetFromDevice(int group)
     // numbering; a recall starts its own.
     if (group != 0)
         m_nBatchCounter = 0;
-    QueueCounted(MakeBlockReadFrame(group, kBlockMusic, kMusicChannel, TRUE));
+    QueueCounted(MakeReadRequest(group, kBlockMusic, kMusicChannel, TRUE));
     for (int c = 0; c < kOutputChannels; ++c) {
-        auto frame = MakeBlockReadFrame(group, kBlockOutput, c, TRUE);
+        auto frame = MakeReadRequest(group, kBlockOutput, c, TRUE);
         if (c == kLastChannel)
             QueueLast(std::move(frame), false);
         else
@@ -888,9 +906,9 @@ void CDeviceLink::SaveAllPresetsFromDevice()
     m_nBatchCounter = 0;
     Lock lock(g_csSendQueue);
     for (int group = kFirstDeviceGroup; group <= kDeviceGroupCount; ++group) {
-        QueueCounted(MakeBlockReadFrame(group, kBlockMusic, kMusicChannel, FALSE));
+        QueueCounted(MakeReadRequest(group, kBlockMusic, kMusicChannel, FALSE));
         for (int c = 0; c < kOutputChannels; ++c) {
-            auto frame = MakeBlockReadFrame(group, kBlockOutput, c, FALSE);
+            auto frame = MakeReadRequest(group, kBlockOutput, c, FALSE);
             if (group == kDeviceGroupCount && c == kLastChannel)
                 QueueLast(std::move(frame), false);
             else

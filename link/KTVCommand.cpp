@@ -201,10 +201,24 @@ void CKTVCommand::DispatchReply()
             OnReplyProgress();
             RemoveHead();
         }
+        FlushReplyNotices();
         break;
     default:
         break;
     }
+}
+
+void CKTVCommand::PostReplyNotice(int message, intptr_t wParam, intptr_t lParam)
+{
+    m_replyNotices.push_back(LinkNotice{message, wParam, lParam, {}});
+}
+
+void CKTVCommand::FlushReplyNotices()
+{
+    for (const LinkNotice& notice : m_replyNotices)
+        if (m_pNotify)
+            m_pNotify->PostLinkNotice(notice);
+    m_replyNotices.clear();
 }
 
 // ---------------------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "link/LinkNotify.h"
 #include "link/SendDataQueue.h"
@@ -158,6 +159,11 @@ private:
     bool StoreLevels();
     bool StoreIdTable();
     const uint8_t* Payload() const { return m_frame.data() + kRepPayload; }
+    // The parser's notices wait until the reply's progress has been posted, so the
+    // view hears of a batch's progress before of what its last reply stored.
+    void PostReplyNotice(int message, intptr_t wParam = 0, intptr_t lParam = 0);
+    void FlushReplyNotices();
+    std::vector<LinkNotice> m_replyNotices;
 
     ILinkNotify* m_pNotify = nullptr;
     ILinkNotify* m_pNotify2 = nullptr;

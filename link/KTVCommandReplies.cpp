@@ -100,7 +100,7 @@ bool CKTVCommand::OnDataReply()
         // An empty data reply: the device runs no valid firmware. The data cycles
         // pause; the view asks for an update.
         m_bFirmwareRequest = true;
-        PostLinkMessage(m_pNotify, WM_DEVICE_NEEDS_FIRMWARE);
+        PostReplyNotice(WM_DEVICE_NEEDS_FIRMWARE);
         return false;
     }
     bool stored = false;
@@ -179,7 +179,7 @@ bool CKTVCommand::StoreEffectReply()
             std::memcpy(g_EffectGroups[m_nGroup - kFirstEffectGroup] + kNameSize, Payload(),
                         static_cast<size_t>(count));
             if (m_nGroup == kLastEffectGroup)
-                PostLinkMessage(m_pNotify, WM_DEVICE_EFFECT_GROUPS_DONE, kLastEffectGroup);
+                PostReplyNotice(WM_DEVICE_EFFECT_GROUPS_DONE, kLastEffectGroup);
             return true;
         }
         if (IsStoredGroup(m_nGroup)) {
@@ -195,7 +195,7 @@ bool CKTVCommand::StoreEffectReply()
     }
     std::memcpy(g_DeviceImage + kOffEffect, Payload(), static_cast<size_t>(count));
     if (m_nGroup >= kFirstEffectGroup)
-        PostLinkMessage(m_pNotify, WM_DEVICE_EFFECT_GROUP, m_nGroup);
+        PostReplyNotice(WM_DEVICE_EFFECT_GROUP, m_nGroup);
     return true;
 }
 
@@ -217,9 +217,9 @@ bool CKTVCommand::StoreOutputReply()
 
     if (m_nChannel == kLastOutputChannel) {
         if (readMark && m_nGroup == kGroupsReadLastGroup)
-            PostLinkMessage(m_pNotify, WM_DEVICE_GROUPS_READ, kGroupsReadLastGroup);
+            PostReplyNotice(WM_DEVICE_GROUPS_READ, kGroupsReadLastGroup);
         else if (!readMark || m_nGroup == 0)
-            PostLinkMessage(m_pNotify, WM_DEVICE_IMAGE_READ, m_nGroup);
+            PostReplyNotice(WM_DEVICE_IMAGE_READ, m_nGroup);
     }
     return true;
 }
@@ -265,7 +265,7 @@ bool CKTVCommand::OnSystemReply()
         if (!has(kIdTextStored))
             return false;
         std::memcpy(g_SystemArea + kSysIdText, p, kIdTextStored);
-        PostLinkMessage(m_pNotify, WM_DEVICE_ID_READ);
+        PostReplyNotice(WM_DEVICE_ID_READ);
         return true;
     case ITEM_SYSTEM_TEXT:
         if (!has(kSystemTextSize))
@@ -304,14 +304,14 @@ bool CKTVCommand::OnSystemReply()
             return false;
         g_SystemArea[SystemByte(18)] = p[1];
         // Posted, never sent: the worker must not wait for the GUI thread.
-        PostLinkMessage(m_pNotify, WM_DEVICE_POSITIONS_READ);
+        PostReplyNotice(WM_DEVICE_POSITIONS_READ);
         return true;
     case ITEM_VIEW_MODE:
-        PostLinkMessage(m_pNotify, WM_DEVICE_VIEW_MODE, p[0]);
+        PostReplyNotice(WM_DEVICE_VIEW_MODE, p[0]);
         return true;
     case ITEM_DELAY_FIELD:
         std::memcpy(g_DelayField, p, static_cast<size_t>(std::min(length, kDelayFieldSize)));
-        PostLinkMessage(m_pNotify, WM_DEVICE_POSITIONS_READ);
+        PostReplyNotice(WM_DEVICE_POSITIONS_READ);
         return true;
     default:
         if (item >= ITEM_SYSTEM_FIRST && item <= ITEM_SYSTEM_LAST) {
@@ -330,7 +330,7 @@ bool CKTVCommand::StoreLevels()
     const uint8_t* p = Payload();
     for (int i = 0; i < count; ++i)
         g_LevelValues[i] = p[i];
-    PostLinkMessage(m_pNotify, WM_DEVICE_LEVELS);
+    PostReplyNotice(WM_DEVICE_LEVELS);
     return true;
 }
 
@@ -343,7 +343,7 @@ bool CKTVCommand::StoreIdTable()
             continue; // entry 0 does not exist; above 250 lies outside the table
         m_addressTable[static_cast<size_t>(v - 1)] = static_cast<uint16_t>(v);
         if (v == kAddressTableSize)
-            PostLinkMessage(m_pNotify2, WM_DEVICE_ID_TABLE_FULL);
+            PostLinkMessage(m_pNotify2, WM_DEVICE_ID_TABLE_FULL); // to the second target, at once
     }
     return true;
 }
