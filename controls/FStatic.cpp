@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <QPainterPathStroker>
 
+#include <algorithm>
 #include <mutex>
 
 #include "controls/ControlMessages.h"
@@ -116,6 +117,7 @@ void CFStatic::Layout()
     if (!m_pNotifyTimer)
         m_pNotifyTimer = std::make_unique<CRepeatTimer>([this] { OnNotifyTimer(); });
     m_pNotifyTimer->Start(kGraphNotifyTimerMs);
+    PrepareAxisTexts();
     m_bPlotDirty = true;
 }
 
@@ -507,7 +509,7 @@ void CFStatic::Render(QPainter& p)
         return;
     const QSize size(plot.Width(), plot.Height());
     if (m_PlotImage.size() != size) {
-        m_PlotImage = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        m_PlotImage = QImage(size, QImage::Format_RGB32); // opaque: copied, not blended
         m_PlotImage.fill(kFrameFill);
         m_bPlotDirty = true;
     }
@@ -523,24 +525,52 @@ void CFStatic::Render(QPainter& p)
 
 void CFStatic::RenderFrame(QPainter& p) const
 {
+    // The black rounded frame around the plot; the plot image covers the rest. Only the
+    // four corners need antialiasing, the strips are plain fills.
+    const QRect all = rect();
+    const QRect plot = ToQRect(m_Layout.plot);
+    constexpr int r = kFrameCornerDiameter / 2;
     p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const int w = all.width();
+    const int h = all.height();
+    const int top = std::max(plot.top(), r);
+    const int bottom = std::min(plot.bottom() + 1, h - r);
+    p.fillRect(QRect(r, 0, w - 2 * r, top), kFrameFill);
+    p.fillRect(QRect(0, r, w, top - r), kFrameFill);
+    p.fillRect(QRect(r, bottom, w - 2 * r, h - bottom), kFrameFill);
+    p.fillRect(QRect(0, bottom, w, h - r - bottom), kFrameFill);
+    p.fillRect(QRect(0, top, plot.left(), bottom - top), kFrameFill);
+    p.fillRect(QRect(plot.right() + 1, top, w - plot.right() - 1, bottom - top), kFrameFill);
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setPen(Qt::NoPen);
     p.setBrush(kFrameFill);
-    p.drawRoundedRect(QRectF(rect()), kFrameCornerDiameter / 2.0, kFrameCornerDiameter / 2.0);
+    for (const QPoint& c : {QPoint(0, 0), QPoint(w - 2 * r, 0), QPoint(0, h - 2 * r), QPoint(w - 2 * r, h - 2 * r)})
+        p.drawEllipse(QRect(c, QSize(2 * r, 2 * r)));
     p.setRenderHint(QPainter::Antialiasing, false);
 
-    p.setFont(GraphFont(kAxisFontPixels));
     p.setPen(kAxisText);
-    const QFontMetrics fm(p.font());
-    auto put = [&](const CAxisLabel& l) {
-        p.drawText(QPoint(l.x, l.y + fm.ascent()), QString::fromLatin1(l.text));
+    for (const AxisText& t : m_AxisTexts)
+        p.drawStaticText(t.at, t.text);
+    p.restore();
+}
+
+void CFStatic::PrepareAxisTexts()
+{
+    const QFont font = GraphFont(kAxisFontPixels);
+    m_AxisTexts.clear();
+    auto add = [&](const CAxisLabel& l) {
+        AxisText t;
+        t.text.setText(QString::fromLatin1(l.text));
+        t.text.setTextFormat(Qt::PlainText);
+        t.text.prepare(QTransform(), font);
+        t.at = QPoint(l.x, l.y);
+        m_AxisTexts.push_back(t);
     };
     for (const CAxisLabel& l : GraphGainLabels(m_Layout.client, m_Layout.plot))
-        put(l);
+        add(l);
     for (const CAxisLabel& l : GraphFreqLabels(m_Layout.plot))
-        put(l);
-    p.restore();
+        add(l);
 }
 
 void CFStatic::RenderGrid(QPainter& p) const
@@ -567,17 +597,30 @@ void CFStatic::RenderCurve(QPainter& p, const CChannelCurve& curve, CArgb colour
         for (int k = 1; k + 2 < kGridPoints; k += 3)
             path.cubicTo(pts[k].x, pts[k].y, pts[k + 1].x, pts[k + 1].y, pts[k + 2].x, pts[k + 2].y);
     }
+    // No clip of its own: the plot image that this draws into ends at the plot's edges.
     p.save();
-    p.setClipRect(ToQRect(m_Layout.plot));
     p.setRenderHint(QPainter::Antialiasing, true);
     QPen pen(ToQColor(colour), kCurvePenWidth);
-    pen.setJoinStyle(Qt::RoundJoin);
-    pen.setCapStyle(Qt::RoundCap);
-    p.setPen(pen);
     p.setBrush(Qt::NoBrush);
     if (bezier) {
+        pen.setJoinStyle(Qt::RoundJoin);
+        p.setPen(pen);
         p.drawPath(path);
+    } else if (colour.a == 255) {
+        // An opaque curve goes out as its 240 segments: the raster engine draws separate
+        // antialiased lines several times faster than it strokes one polyline, and square
+        // caps close the joints (neighbouring points are only 1/24 octave apart).
+        pen.setCapStyle(Qt::SquareCap);
+        p.setPen(pen);
+        QLineF segments[kGridPoints - 1];
+        for (int i = 0; i + 1 < kGridPoints; ++i)
+            segments[i] = QLineF(pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y);
+        p.drawLines(segments, kGridPoints - 1);
     } else {
+        // A translucent curve would show its overlapping caps: one stroke.
+        pen.setJoinStyle(Qt::BevelJoin);
+        pen.setCapStyle(Qt::FlatCap);
+        p.setPen(pen);
         QPointF line[kGridPoints];
         for (int i = 0; i < kGridPoints; ++i)
             line[i] = QPointF(pts[i].x, pts[i].y);
@@ -598,7 +641,6 @@ void CFStatic::RenderBypassOverlay(QPainter& p) const
     path.addText(cx - fm.horizontalAdvance(text) / 2.0, top + fm.ascent(), f, text);
 
     p.save();
-    p.setClipRect(ToQRect(m_Layout.plot));
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setBrush(Qt::NoBrush);
     for (int w = 1; w <= kBypassHaloStrokes; ++w) {
@@ -715,7 +757,6 @@ void CFStatic::RenderPlot(QPainter& p)
         for (int i = 0; i < CFilter::kPolygonPoints; ++i)
             pts[i] = QPointF(poly[i].x, poly[i].y);
         p.save();
-        p.setClipRect(qplot);
         p.setRenderHint(QPainter::Antialiasing, true);
         p.setPen(QPen(kBandArea, 1));
         p.setBrush(kBandArea);

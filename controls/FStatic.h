@@ -16,6 +16,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "controls/GraphLayout.h"
 #include "model/Globals.h"
@@ -108,6 +109,7 @@ private:
     int PartnerFrequency(const CFilter* crossover) const;
     void UpdateCursorShape();
 
+    void PrepareAxisTexts();
     void RenderFrame(QPainter& p) const;
     void RenderPlot(QPainter& p);
     void RenderGrid(QPainter& p) const;
@@ -141,7 +143,12 @@ private:
     // than 1 or 2) shows what it showed.
     QImage m_PlotImage;
     bool m_bPlotDirty = true;
-    // Marker texts, laid out once.
+    // Axis texts and marker texts, laid out once.
+    struct AxisText {
+        QStaticText text;
+        QPoint at;
+    };
+    std::vector<AxisText> m_AxisTexts;
     std::array<QStaticText, 33> m_MarkerTexts;
     QStaticText m_MarkerHigh;
     QStaticText m_MarkerLow;
