@@ -336,26 +336,26 @@ void CFilter::ComputeResponse()
     switch (m_nType) {
     case kPeaking:
         if (IsBypassed())
-            std::fill(std::begin(m_Response), std::end(m_Response), 0.0);
+            std::fill_n(m_Response, kGridPoints, 0.0);
         else
             ComputePeaking();
         break;
     case kLowShelf:
     case kHighShelf:
         if (IsBypassed())
-            std::fill(std::begin(m_Response), std::end(m_Response), 0.0);
+            std::fill_n(m_Response, kGridPoints, 0.0);
         else
             ComputeShelf();
         break;
     case kHighPass:
         if (m_nFrequency == kLowestHz || m_nSlope == kSlopeOff)
-            std::fill(std::begin(m_Response), std::end(m_Response), 0.0);
+            std::fill_n(m_Response, kGridPoints, 0.0);
         else
             ComputeHighPass();
         break;
     case kLowPass:
         if (m_nFrequency == kHighestHz || m_nSlope == kSlopeOff)
-            std::fill(std::begin(m_Response), std::end(m_Response), 0.0);
+            std::fill_n(m_Response, kGridPoints, 0.0);
         else
             ComputeLowPass();
         break;
@@ -389,10 +389,15 @@ void CFilter::ComputeLowPass()
                     m_Response);
 }
 
+// GainToPos for every point, written out with its factor taken once: this runs after
+// every recompute, on every mouse move of a drag.
 void CFilter::UpdatePolygonRows()
 {
-    for (int i = 0; i < kGridPoints; ++i)
-        m_Polygon[i + 1].y = PlotRow(m_Response[i], m_nPlotHeight) + kPlotTop;
+    const double rowsPerDb = m_nPlotHeight / 40.0;
+    for (int i = 0; i < kGridPoints; ++i) {
+        const double dB = std::isnan(m_Response[i]) ? 0.0 : std::clamp(m_Response[i], -kPlotDbLimit, kPlotDbLimit);
+        m_Polygon[i + 1].y = static_cast<int>(rowsPerDb * (20 - dB) + 0.5) + kPlotTop;
+    }
 }
 
 // ---------------------------------------------------------------- geometry
@@ -544,6 +549,9 @@ BOOL CFilter::DragBand(CPoint point)
     const int y = std::clamp(c.y - kPlotTop, 0, h);
     const int oldFrequency = m_nFrequency;
     const int oldDeviceGain = GetDeviceGain();
+    const double oldGain = m_dGain;
+    const BOOL oldBypass = m_bBypass;
+    const BOOL oldOff = m_bOff;
 
     // An axis on which the pointer is back where the press began keeps the value the
     // drag started with: pixel columns and rows do not map back onto hertz and decibels
@@ -573,15 +581,17 @@ BOOL CFilter::DragBand(CPoint point)
     const BOOL changed = frequency != oldFrequency || GetDeviceGain() != oldDeviceGain ||
                          (!sameRow && y == 0);
     if (changed) {
+        // SetFrequency recomputes handles and response with the new gain as well.
         SetFrequency(frequency, TRUE);
         if ((m_nType == kLowShelf && m_nFrequency > kShelfCornerLimitHz) ||
             (m_nType == kHighShelf && m_nFrequency < kShelfCornerLimitHz))
             SetFrequency(kShelfCornerLimitHz, TRUE);
+    } else if (m_dGain != oldGain || m_bBypass != oldBypass || m_bOff != oldOff) {
+        UpdateBandHandle();
+        ComputeResponse();
     }
     if (m_SliderObserver)
         m_SliderObserver(GetDeviceGain());
-    UpdateBandHandle();
-    ComputeResponse();
     return changed;
 }
 

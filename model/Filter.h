@@ -40,6 +40,8 @@ public:
     static constexpr int kPlotLeft = 35;
     static constexpr int kPlotTop = 10;
     static constexpr int kPolygonPoints = kGridPoints + 2;
+    // GetResponse holds kGridPoints values followed by zeros up to kResponseStride.
+    static constexpr int kResponseStride = (kGridPoints + 3) / 4 * 4;
 
     // Told the device gain index whenever a handle drag sets the gain, so that the band's
     // gain slider on the output page follows. The GUI sets it; the model knows no widget.
@@ -169,7 +171,8 @@ private:
     BOOL IsCrossover() const { return m_nType == kHighPass || m_nType == kLowPass; }
     int CrossoverDragResult(int newFrequency, int partnerFrequency) const;
 
-    double m_Response[kGridPoints] = {};
+    // Padded to whole vector lanes for the channel sum; the padding stays 0 dB.
+    double m_Response[kResponseStride] = {};
     CPoint m_ptDragAnchor;
     CRect m_rcHandle;
     CRect m_rcLowHandle;

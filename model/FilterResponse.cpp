@@ -1,5 +1,6 @@
 #include "model/FilterResponse.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -91,13 +92,17 @@ bool HasFirstOrderSection(int slopeCase) { return slopeCase == 1 || slopeCase ==
 
 double NonZeroA0(double a0) { return a0 == 0 ? kZeroA0 : a0; }
 
+// The arrays run to a whole number of vector lanes so that the arithmetic loops below
+// vectorise without a scalar tail; the padding points are never read back.
+constexpr int kPaddedPoints = (kGridPoints + 3) / 4 * 4;
+
 struct CGridTrig {
-    double cosw[kGridPoints];
-    double sinw[kGridPoints];
+    double cosw[kPaddedPoints];
+    double sinw[kPaddedPoints];
     CGridTrig()
     {
-        for (int i = 0; i < kGridPoints; ++i) {
-            const double w = GridAngle(g_FreqTable[i + 1]);
+        for (int i = 0; i < kPaddedPoints; ++i) {
+            const double w = GridAngle(g_FreqTable[std::min(i, kGridPoints - 1) + 1]);
             cosw[i] = std::cos(w);
             sinw[i] = std::sin(w);
         }
@@ -120,18 +125,36 @@ CNormalised Normalise(const CBiquad& s)
     return {s.a1 / s.a0, s.a2 / s.a0, s.b0 / s.a0, s.b1 / s.a0, s.b2 / s.a0};
 }
 
-double GainDbAt(const CNormalised& n, double c, double s)
+// |numerator|^2 / |denominator|^2 of the section at angle w (cosine c, sine s).
+inline double PowerRatio(const CNormalised& n, double c, double s)
 {
     const double denRe = c + n.a1 + n.a2 * c;
     const double denIm = s - n.a2 * s;
     const double numRe = n.b0 * c + n.b1 + n.b2 * c;
     const double numIm = n.b0 * s - n.b2 * s;
-    double ratio = (numRe * numRe + numIm * numIm) / (denRe * denRe + denIm * denIm);
-    if (!(ratio >= kMinPowerRatio)) // also catches 0/0
-        ratio = kMinPowerRatio;
-    else if (ratio > kMaxPowerRatio)
-        ratio = kMaxPowerRatio;
-    return 20.0 * std::log10(std::sqrt(ratio));
+    const double ratio = (numRe * numRe + numIm * numIm) / (denRe * denRe + denIm * denIm);
+    const double low = ratio >= kMinPowerRatio ? ratio : kMinPowerRatio; // also catches 0/0
+    return low > kMaxPowerRatio ? kMaxPowerRatio : low;
+}
+
+double RatioToDb(double ratio) { return 20.0 * std::log10(std::sqrt(ratio)); }
+
+// The ratios of all grid points first (a loop of plain arithmetic that vectorises), then
+// the logarithms, which dominate the cost.
+template <bool kAdd>
+void SectionPoints(const CBiquad& section, double* out)
+{
+    const CGridTrig& trig = Trig();
+    const CNormalised n = Normalise(section);
+    double ratio[kPaddedPoints];
+    for (int i = 0; i < kPaddedPoints; ++i)
+        ratio[i] = PowerRatio(n, trig.cosw[i], trig.sinw[i]);
+    for (int i = 0; i < kGridPoints; ++i) {
+        if constexpr (kAdd)
+            out[i] += RatioToDb(ratio[i]);
+        else
+            out[i] = RatioToDb(ratio[i]);
+    }
 }
 
 bool IsUnity(const CBiquad& s)
@@ -240,7 +263,7 @@ double GridSin(int i) { return Trig().sinw[i]; }
 double SectionGainDb(const CBiquad& section, int gridIndex)
 {
     const CGridTrig& trig = Trig();
-    return GainDbAt(Normalise(section), trig.cosw[gridIndex], trig.sinw[gridIndex]);
+    return RatioToDb(PowerRatio(Normalise(section), trig.cosw[gridIndex], trig.sinw[gridIndex]));
 }
 
 void SectionResponse(const CBiquad& section, double* out)
@@ -249,20 +272,14 @@ void SectionResponse(const CBiquad& section, double* out)
         Fill(out, 0.0);
         return;
     }
-    const CGridTrig& trig = Trig();
-    const CNormalised n = Normalise(section);
-    for (int i = 0; i < kGridPoints; ++i)
-        out[i] = GainDbAt(n, trig.cosw[i], trig.sinw[i]);
+    SectionPoints<false>(section, out);
 }
 
 void AddSectionResponse(const CBiquad& section, double* out)
 {
     if (IsUnity(section))
         return;
-    const CGridTrig& trig = Trig();
-    const CNormalised n = Normalise(section);
-    for (int i = 0; i < kGridPoints; ++i)
-        out[i] += GainDbAt(n, trig.cosw[i], trig.sinw[i]);
+    SectionPoints<true>(section, out);
 }
 
 CBiquad PeakingSection(double centreHz, double gainDb, double bandwidthOctaves)

@@ -151,16 +151,19 @@ void CKTVEQ::SetGraphRect(const CRect& rect)
 // Every filter counts, crossovers included, in list order.
 void CKTVEQ::UpdateCurve()
 {
-    double sum[kGridPoints] = {};
+    double sum[CFilter::kResponseStride] = {};
     for (const auto& f : m_Filters) {
         const double* r = f->GetResponse();
-        for (int i = 0; i < kGridPoints; ++i)
+        for (int i = 0; i < CFilter::kResponseStride; ++i) // the padding adds zeros
             sum[i] += r[i];
     }
+    // GainToPosF and GainToPos written out with their factor taken once: the graph sums
+    // every shown channel on each redraw.
+    const double rowsPerDb = m_nPlotHeight / 40.0;
     for (int i = 0; i < kGridPoints; ++i) {
-        const double dB = PlottableDb(sum[i]);
-        m_Curve[i].y = GainToPos(dB, m_nPlotHeight) + CFilter::kPlotTop;
-        m_CurveF[i].y = static_cast<float>(GainToPosF(dB, m_nPlotHeight) + CFilter::kPlotTop);
+        const double row = rowsPerDb * (20 - PlottableDb(sum[i]));
+        m_Curve[i].y = static_cast<int>(row + 0.5) + CFilter::kPlotTop;
+        m_CurveF[i].y = static_cast<float>(row + CFilter::kPlotTop);
     }
 }
 

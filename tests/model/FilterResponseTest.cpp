@@ -386,5 +386,9 @@ TEST_F(FilterResponse, PrecomputedGridAnglesGiveTheFormulasExactly)
             const double expected = 20 * std::log10(std::sqrt((nr * nr + ni * ni) / (dr * dr + di * di)));
             ASSERT_EQ(SectionGainDb(s, i), expected) << i;
         }
+        double all[kGridPoints];
+        SectionResponse(s, all);
+        for (int i = 0; i < kGridPoints; ++i)
+            ASSERT_EQ(all[i], SectionGainDb(s, i)) << i;
     }
 }

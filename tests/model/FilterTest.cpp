@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "model/Conversions.h"
 #include "model/Filter.h"
 #include "model/Globals.h"
 
@@ -442,6 +443,16 @@ TEST_F(Filter, PolygonFollowsTheResponse)
     f.SetBypass(TRUE);
     for (int i = 1; i <= kGridPoints; ++i)
         ASSERT_EQ(f.GetPolygon()[i].y, 210) << i;
+
+    // Every row is GainToPos of the response, for shapes that cross many rows.
+    CFilter hp = MakeCrossover(CFilter::kHighPass, 2000, CFilter::kRoleFrontLeft);
+    hp.SetSlope(6, FALSE);
+    CFilter peak = MakePeaking(300, 0);
+    peak.SetBandwidthIndex(250);
+    for (const CFilter* g : {&hp, &peak}) {
+        for (int i = 0; i < kGridPoints; ++i)
+            ASSERT_EQ(g->GetPolygon()[i + 1].y, GainToPos(g->GetResponse()[i], 400) + 10) << i;
+    }
 }
 
 TEST_F(Filter, NothingDividesOrLogsBeforeThePlotSizeIsKnown)

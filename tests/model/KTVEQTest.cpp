@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "model/Conversions.h"
 #include "model/Filter.h"
 #include "model/Globals.h"
 #include "model/KTVEQ.h"
@@ -154,6 +155,18 @@ TEST_F(KTVEQ, CurveSumsEveryFilterCrossoversIncluded)
     sub.UpdateCurve();
     const double expected = sub.GetAt(17)->GetResponse()[136] + sub.GetLowPass()->GetResponse()[136];
     EXPECT_NEAR(sub.GetCurveF()[136].y, 210 - 10 * expected, 1e-3);
+
+    // Rows are GainToPos and GainToPosF of the sum, crossovers included.
+    sub.GetHighPass()->SetFrequency(300, FALSE);
+    sub.GetAt(3)->SetGainIndex(20);
+    sub.UpdateCurve();
+    for (int i = 0; i < kGridPoints; ++i) {
+        double sum = 0;
+        for (int k = 0; k < sub.GetSize(); ++k)
+            sum += sub.GetAt(k)->GetResponse()[i];
+        ASSERT_EQ(sub.GetCurve()[i].y, GainToPos(sum, 400) + 10) << i;
+        ASSERT_EQ(sub.GetCurveF()[i].y, static_cast<float>(GainToPosF(sum, 400) + 10)) << i;
+    }
 }
 
 TEST_F(KTVEQ, BandRecordLayout)
