@@ -13,7 +13,7 @@ CBitButton::CBitButton(QWidget* parent) : QAbstractButton(parent)
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_Hover);
-    setFont(ArialFont(14));
+    setFont(ArialCellFont(14));
 }
 
 int CBitButton::DrawingModeOf(unsigned style)

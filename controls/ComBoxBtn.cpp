@@ -109,7 +109,7 @@ void CDropListBox::ResetContent()
     clear();
 }
 
-void CDropListBox::SetListFont(const QFont& font)
+void CDropListBox::SetListFont(const QFont& font, int logicalHeight)
 {
     if (m_bFontSet)
         return;
@@ -118,7 +118,8 @@ void CDropListBox::SetListFont(const QFont& font)
     setFont(font);
     m_bold = font;
     m_bold.setWeight(QFont::Bold);
-    m_nItemHeight = font.pixelSize() > 0 ? font.pixelSize() : QFontMetrics(font).height();
+    // The item height is the font's logical (cell) height.
+    m_nItemHeight = logicalHeight > 0 ? logicalHeight : QFontMetrics(font).height();
 }
 
 void CDropListBox::mouseMoveEvent(QMouseEvent* e)
@@ -228,7 +229,7 @@ CComBoxBtn::CComBoxBtn(QWidget* parent) : QAbstractButton(parent)
     setAttribute(Qt::WA_Hover);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
-    m_font = ArialFont(14, 400);
+    m_font = ArialCellFont(m_nFontHeight, 400);
     m_hoverFont = m_font;
 }
 
@@ -257,7 +258,7 @@ BOOL CComBoxBtn::CreateDropList(QWidget*, int listId)
     m_nListWidth = width();
     if (!m_pPopup)
         m_pPopup = new CDropWnd(this);
-    m_pPopup->List()->SetListFont(m_font);
+    m_pPopup->List()->SetListFont(m_font, m_nFontHeight);
     m_nListId = listId;
     return TRUE;
 }

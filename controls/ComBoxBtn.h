@@ -33,7 +33,8 @@ public:
     explicit CDropListBox(QWidget* parent = nullptr);
     void AddItem(const QString& text, bool header = false);
     void ResetContent();
-    void SetListFont(const QFont& font);
+    // logicalHeight: the font's height as it was asked for (cell height); the item height.
+    void SetListFont(const QFont& font, int logicalHeight = 0);
     void SetSelected(int index) { m_nRemembered = index; }
     int Remembered() const { return m_nRemembered; }
     int GroupCount() const { return m_nGroups; }
@@ -130,6 +131,7 @@ private:
     QColor m_disabledTextColour{155, 155, 155};
     QFont m_font;
     QFont m_hoverFont;
+    int m_nFontHeight = 14; // cell height of both fonts
     int m_nTextLeft = 5;
     int m_nTextRight = 20;
     BOOL m_bHover = FALSE;

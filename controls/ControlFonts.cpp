@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 const QString kLatinFamily = QStringLiteral("Liberation Sans");
 const QString kCjkFamily = QStringLiteral("Noto Sans CJK SC");
@@ -23,6 +25,17 @@ QFont ArialFont(int pixelHeight, int weight)
     f.setWeight(static_cast<QFont::Weight>(weight));
     f.setStyleHint(QFont::SansSerif);
     return f;
+}
+
+int CellToPixelHeight(int cellHeight)
+{
+    // Liberation Sans, like Arial: ascent 0.905 and descent 0.212 of the em.
+    return std::max(1, (cellHeight * 1000 + 558) / 1117);
+}
+
+QFont ArialCellFont(int cellHeight, int weight)
+{
+    return ArialFont(CellToPixelHeight(cellHeight), weight);
 }
 
 QFont FontForText(const QString& text, int pixelHeight, int weight)

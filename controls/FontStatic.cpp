@@ -90,7 +90,7 @@ void CFontStatic::paintEvent(QPaintEvent*)
     QPainter p(this);
     if (m_bFill)
         p.fillRect(rect(), m_fillColour);
-    p.setFont(FontForText(m_text, m_nFontHeight, 400));
+    p.setFont(FontForText(m_text, CellToPixelHeight(m_nFontHeight), 400));
     p.setPen(m_textColour);
     Qt::Alignment a = Qt::AlignVCenter;
     a |= m_align == kLeft ? Qt::AlignLeft : (m_align == kRight ? Qt::AlignRight : Qt::AlignHCenter);

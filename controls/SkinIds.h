@@ -6,8 +6,8 @@
 #include <cstdint>
 
 enum class SkinKind : uint8_t {
-    Track,        // fader track with its scale
-    TrackActive,  // the same track lit (upper part shown above the thumb)
+    Track,        // fader track with its scale, dark groove
+    TrackActive,  // the same track with a lit groove (the channel faders show it below the thumb)
     Thumb,        // fader cap; key colour at pixel (0,0)
     ThumbActive,
     MainBack,     // main window background panel

@@ -19,7 +19,7 @@ constexpr int kUnchoosableTab = 3; // the fourth tab never shows the hand
 CBaseTabCtrl::CBaseTabCtrl(int drawMode, QWidget* parent) : QWidget(parent), m_nDrawMode(drawMode)
 {
     setMouseTracking(true);
-    m_tabFont = ArialFont(16);
+    m_tabFont = ArialCellFont(20);
 }
 
 ColourRef CBaseTabCtrl::ButtonFace() const

@@ -26,7 +26,7 @@ CxSkinButton::CxSkinButton(QWidget* parent, Mode mode) : QAbstractButton(parent)
 {
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
-    setFont(ArialFont(kFontPixels, kFontWeight));
+    setFont(ArialCellFont(kFontPixels, kFontWeight));
     m_repeatTimer = std::make_unique<CRepeatTimer>([this] { OnRepeat(); });
 }
 
