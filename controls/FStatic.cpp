@@ -31,6 +31,11 @@ const QColor kEmptyOutline(255, 0, 0);
 const QColor kGridLine(21, 100, 21);
 const QColor kBandArea(68, 86, 98);
 const QColor kMarkerText(255, 255, 255);
+const QColor kMarkerTextIdle(190, 196, 204);
+const QColor kMarkerFill(16, 20, 26, 215);
+const QColor kMarkerRing(150, 160, 172);
+const QColor kMarkerRingIdle(78, 86, 96);
+const QColor kLabelPlate(10, 12, 16, 200);
 const QColor kBypassHalo(94, 104, 116, 32);
 const QColor kBypassFill(155, 155, 155);
 
@@ -40,7 +45,7 @@ constexpr double kCurvePenWidth = 2.0;
 constexpr int kBypassEmSize = 48;
 constexpr int kBypassHaloStrokes = 7;
 constexpr int kAxisFontPixels = 11;
-constexpr int kMarkerFontPixels = 11;
+constexpr int kMarkerFontPixels = 10;
 constexpr int kLabelFontPixels = 12;
 
 const char* const kBypassEnglish = "All Bypass";
@@ -656,8 +661,8 @@ void CFStatic::RenderBypassOverlay(QPainter& p) const
 void CFStatic::RenderMarkers(QPainter& p, const Subject& s)
 {
     p.save();
-    p.setPen(kMarkerText);
-    p.setFont(GraphFont(kMarkerFontPixels, true));
+    const CFilter* lit = HighlightedItem();
+    const QColor channel = ToOpaque(s.colour);
     const int n = ItemCount();
     for (int i = n - 1; i >= 0; --i) {
         CFilter* f = Item(i);
@@ -673,6 +678,26 @@ void CFStatic::RenderMarkers(QPainter& p, const Subject& s)
         else
             continue;
         const CRect& h = f->GetHandleRect();
+
+        // A badge under the number shows where the handle is and what it does: filled in
+        // the channel's colour when it is the band in hand, dimmed while it does nothing.
+        const bool active = f == lit || f == m_pCurItem;
+        const bool idle = f->IsBypassed() && !IsCrossover(f);
+        const QRectF disc(h.left + 0.5, h.top + 0.5, h.Width() - 1.0, h.Height() - 1.0);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        if (active) {
+            p.setPen(QPen(kMarkerText, 1));
+            p.setBrush(channel);
+        } else {
+            p.setPen(QPen(idle ? kMarkerRingIdle : kMarkerRing, 1));
+            p.setBrush(kMarkerFill);
+        }
+        if (IsCrossover(f))
+            p.drawRoundedRect(disc, 3, 3);
+        else
+            p.drawEllipse(disc);
+        p.setRenderHint(QPainter::Antialiasing, false);
+
         const QSizeF ts = text->size();
         double x = h.left;
         switch (GraphMarkerAlign(h, m_Layout.plot, f->GetFrequency())) {
@@ -687,10 +712,10 @@ void CFStatic::RenderMarkers(QPainter& p, const Subject& s)
             break;
         }
         const double y = h.top + (h.Height() - ts.height()) / 2.0;
+        p.setPen(idle && !active ? kMarkerTextIdle : kMarkerText);
         p.drawStaticText(QPointF(x, y), *text);
     }
     p.restore();
-    (void)s;
 }
 
 void CFStatic::RenderBandwidthHandles(QPainter& p, const Subject& s) const
@@ -709,13 +734,22 @@ void CFStatic::RenderBandwidthHandles(QPainter& p, const Subject& s) const
 void CFStatic::RenderBandText(QPainter& p) const
 {
     const CFilter* f = HighlightedItem();
-    if (!f)
+    if (!f || f->GetLabel().empty())
         return;
     p.save();
+    const QFont font = GraphFont(kLabelFontPixels);
+    const QString text = QString::fromStdString(f->GetLabel());
+    const QRect box = ToQRect(f->GetLabelRect());
+    // A dark plate keeps the text readable over the curves and the grid.
+    const QFontMetrics fm(font);
+    QRect plate = fm.boundingRect(box, Qt::AlignCenter, text).adjusted(-6, -2, 6, 2);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kLabelPlate);
+    p.drawRoundedRect(plate, 4, 4);
+    p.setFont(font);
     p.setPen(kMarkerText);
-    p.setFont(GraphFont(kLabelFontPixels));
-    p.drawText(ToQRect(f->GetLabelRect()), Qt::AlignCenter,
-               QString::fromStdString(f->GetLabel()));
+    p.drawText(box, Qt::AlignCenter, text);
     p.restore();
 }
 
