@@ -32,7 +32,11 @@
 #include "controls/TransparentStatic.h"
 #include "controls/XPButton.h"
 #include "controls/xSkinButton.h"
+#include "controls/FStatic.h"
+#include "model/Filter.h"
 #include "model/Globals.h"
+#include "model/KTV_Data.h"
+#include "model/KTV_OutData.h"
 
 namespace {
 
@@ -532,6 +536,49 @@ bool Backgrounds(const QString& out)
     return ok;
 }
 
+// The response graph with a busy channel: several bands, both crossovers, one band
+// highlighted, and a second channel's curve behind it.
+bool Graph(const QString& out)
+{
+    g_nViewMode = 1;
+    CKTV_Data model;
+    for (int& v : g_bCurveVisible)
+        v = 0;
+    g_bCurveVisible[0] = 1;
+    CKTV_OutData* front = model.GetOutput(0);
+    front->SetEqMode(0);
+    front->GetBand(6)->SetGainIndex(250);
+    front->GetBand(22)->SetGainIndex(160);
+    CKTV_OutData* ch = model.GetOutput(1);
+    ch->SetEqMode(0);
+    struct Band {
+        int index, freq, gain, q;
+    };
+    for (const Band& b : {Band{4, 50, 290, 120}, Band{10, 200, 150, 60}, Band{17, 1000, 140, 30},
+                          Band{22, 2500, 255, 90}, Band{27, 8000, 275, 150}, Band{29, 14000, 120, 200}}) {
+        CFilter* f = ch->GetBand(b.index);
+        f->SetFrequency(b.freq, FALSE);
+        f->SetGainIndex(b.gain);
+        f->SetBandwidthIndex(b.q);
+    }
+    ch->GetHighPass()->SetFrequency(60, FALSE);
+    ch->GetHighPass()->SetSlope(2, FALSE);
+    ch->GetLowPass()->SetFrequency(16000, FALSE);
+    ch->GetLowPass()->SetSlope(1, FALSE);
+    CFStatic graph;
+    graph.resize(844, 300);
+    graph.SetModel(&model);
+    graph.ShowOutputChannel(1);
+    graph.SetMode(4);
+    graph.Redraw(17);
+    graph.show();
+    QApplication::processEvents();
+    const QString path = QDir(out).filePath(QStringLiteral("graph.png"));
+    const bool ok = graph.grab().save(path, "PNG");
+    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -550,5 +597,6 @@ int main(int argc, char** argv)
     ok = TabsAndProgress(out) && ok;
     ok = Lists(out) && ok;
     ok = Backgrounds(out) && ok;
+    ok = Graph(out) && ok;
     return ok ? 0 : 1;
 }
