@@ -16,7 +16,6 @@ const char* FileStatusName(FileStatus status)
     case FileStatus::WrongType: return "wrong type";
     case FileStatus::WrongIdentity: return "wrong identity";
     case FileStatus::WrongKind: return "wrong file kind";
-    case FileStatus::WrongShape: return "wrong shape";
     }
     return "unknown";
 }

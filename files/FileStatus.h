@@ -13,12 +13,11 @@ enum class FileStatus {
     WrongMagic,    // a byte-image or mode file of another format
     WrongSize,     // shorter or longer than the layout of its format
     BadPosition,   // a mode file names no listening position
-    NotJson,       // the text does not parse, or bytes follow the JSON text
+    NotJson,       // the text does not parse
     MissingItem,   // a key or entry that the format needs is missing
     WrongType,     // a value is not of the kind that the format needs
     WrongIdentity, // the client brand or the machine type is not ours
     WrongKind,     // a complete file offered as a single one, or the reverse
-    WrongShape,    // an array does not hold the blocks that the format needs
 };
 
 // The largest file that any reader takes; a complete exchange file is about 200 KB.

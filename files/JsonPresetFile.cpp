@@ -272,19 +272,14 @@ FileStatus CheckMetadata(const cJSON* root, const char* kind)
     return FileStatus::Ok;
 }
 
-// `holder` has `key` as an object that holds an array under the same key, whose
-// first `blocks` elements are arrays: the blocks of music or output bytes.
-FileStatus CheckBlocks(const cJSON* holder, const char* key, int blocks)
+// `holder` has `key` as an object that holds an array under the same key: the blocks
+// of music or output bytes. How many blocks it holds, and what they are, is not
+// checked: the blocks that are there are taken and the others stay as they were.
+FileStatus CheckBlocks(const cJSON* holder, const char* key)
 {
     const cJSON* object = nullptr;
-    const cJSON* array = nullptr;
     R4M_CHECK(Require(holder, key, cJSON_IsObject, &object));
-    R4M_CHECK(Require(object, key, cJSON_IsArray, &array));
-    const cJSON* element = array->child;
-    for (int i = 0; i < blocks; ++i, element = element->next) {
-        if (element == nullptr || !cJSON_IsArray(element))
-            return FileStatus::WrongShape;
-    }
+    R4M_CHECK(Require(object, key, cJSON_IsArray));
     return FileStatus::Ok;
 }
 
@@ -292,8 +287,8 @@ FileStatus CheckGroupEntry(const cJSON* entry)
 {
     if (!cJSON_IsObject(entry))
         return FileStatus::WrongType;
-    R4M_CHECK(CheckBlocks(entry, kKeyMusic, 1));
-    R4M_CHECK(CheckBlocks(entry, kKeyOutput, kOutputChannels));
+    R4M_CHECK(CheckBlocks(entry, kKeyMusic));
+    R4M_CHECK(CheckBlocks(entry, kKeyOutput));
     return FileStatus::Ok;
 }
 
@@ -312,11 +307,15 @@ FileStatus CheckCurrentEntry(const cJSON* entry)
 // ---- taking ---------------------------------------------------------------------
 
 // Every number becomes the low 8 bits of its integer value, anything else 0; a
-// shorter array fills only its first bytes.
-void TakeBytes(const cJSON* array, uint8_t* dest, int capacity)
+// shorter array fills only its first bytes. The values of a block are its elements as
+// the library's array access sees them, so a block that is no array and no object has
+// none and fills nothing.
+void TakeBytes(const cJSON* block, uint8_t* dest, int capacity)
 {
+    if (block == nullptr)
+        return;
     int i = 0;
-    for (const cJSON* e = array->child; e != nullptr && i < capacity; e = e->next, ++i)
+    for (const cJSON* e = block->child; e != nullptr && i < capacity; e = e->next, ++i)
         dest[i] = cJSON_IsNumber(e) ? static_cast<uint8_t>(static_cast<unsigned>(e->valueint) & 0xFF) : 0;
 }
 
@@ -325,11 +324,13 @@ const cJSON* Blocks(const cJSON* entry, const char* key)
     return cJSON_GetObjectItem(cJSON_GetObjectItem(entry, key), key);
 }
 
+// Only the first music block is used; output blocks 0..5 go to CH1..CH6 and further
+// ones are ignored. A block that is missing leaves its part of the image as it was.
 void TakeImageBlocks(const cJSON* entry, uint8_t* image)
 {
     TakeBytes(Blocks(entry, kKeyMusic)->child, image + kOffMusicBlock, kInputBlockSize);
     const cJSON* channel = Blocks(entry, kKeyOutput)->child;
-    for (int c = 0; c < kOutputChannels; ++c, channel = channel->next)
+    for (int c = 0; c < kOutputChannels && channel != nullptr; ++c, channel = channel->next)
         TakeBytes(channel, image + OutBlockOffset(c), kOutBlockSize);
 }
 
@@ -367,19 +368,6 @@ CJsonMetadata TakeMetadata(const cJSON* root)
     }
     meta.fileKind = cJSON_GetObjectItem(root, kKeyFileType)->valuestring;
     return meta;
-}
-
-bool IsJsonSpace(uint8_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-// Only white space may follow the JSON text, then zero bytes (a text that carries its
-// terminator); anything else is refused rather than ignored.
-bool OnlyPaddingFollows(const uint8_t* p, const uint8_t* end)
-{
-    while (p < end && IsJsonSpace(*p))
-        ++p;
-    while (p < end && *p == 0)
-        ++p;
-    return p == end;
 }
 
 } // namespace
@@ -539,12 +527,10 @@ FileStatus CJsonPresetFile::Take(const uint8_t* data, std::size_t size, bool com
     Scramble(text.data(), text.size(), m_nScrambleBlockLength);
     text.push_back(0);
 
-    const char* parseEnd = nullptr;
-    JsonPtr root(cJSON_ParseWithLengthOpts(reinterpret_cast<const char*>(text.data()), size, &parseEnd, 0));
+    // The text ends at its first zero byte, and whatever follows the JSON value is
+    // ignored, as files written by the device's other programs have always been read.
+    JsonPtr root(cJSON_Parse(reinterpret_cast<const char*>(text.data())));
     if (!root)
-        return FileStatus::NotJson;
-    const auto* end = reinterpret_cast<const uint8_t*>(parseEnd);
-    if (!OnlyPaddingFollows(end, text.data() + size))
         return FileStatus::NotJson;
     return complete ? ParseComplete(root.get()) : ParseSingle(root.get());
 }

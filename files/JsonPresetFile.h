@@ -5,7 +5,7 @@
 // client and data-info metadata. The text is cJSON's formatted print, scrambled by a
 // position-dependent XOR over blocks of kJsonScrambleBlockLength bytes.
 //
-// Reading checks the whole file (identity, kind and every shape) before it takes
+// Reading checks the whole file (identity, kind, every key and type) before it takes
 // anything, and takes it into a working copy that is committed in one step: a refused
 // file changes neither the metadata nor any image, the system area or the delay table.
 // Neither direction touches the model: the caller stores the model into the live

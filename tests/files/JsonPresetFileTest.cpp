@@ -357,15 +357,99 @@ TEST_F(JsonPresetFileTest, ListeningPositionAboveThreeBecomesThree)
     }
 }
 
-TEST_F(JsonPresetFileTest, PaddingAfterTheTextIsAcceptedButOtherTrailingBytesAreNot)
+// The text ends at its first zero byte and whatever follows the JSON value is ignored,
+// as the format has always been read; the value itself is taken whole.
+TEST_F(JsonPresetFileTest, BytesAfterTheJsonTextAreIgnored)
 {
-    std::string text = PlainText(m_file.MakeSingle());
-    for (const std::string& tail : {std::string("\n\r\t "), std::string("\n\0\0", 3)}) {
-        std::string padded = text + tail;
+    const std::string text = PlainText(m_file.MakeSingle());
+    const CTablesSnapshot written = CTablesSnapshot::Take();
+    const std::string tails[] = {
+        std::string("\n\r\t "),
+        std::string("\n\0\0", 3),
+        std::string("x"),
+        std::string("\0{}", 3),
+        std::string("{\"fileType\": \"complete\"}"),
+        std::string("\xFF\xFE garbage ]]]"),
+    };
+    for (const std::string& tail : tails) {
+        SCOPED_TRACE(testing::PrintToString(tail));
+        const std::string padded = text + tail;
         std::vector<uint8_t> file(padded.begin(), padded.end());
         CJsonPresetFile::Scramble(file.data(), file.size());
-        EXPECT_EQ(m_file.TakeSingle(file.data(), file.size()), FileStatus::Ok);
+        FillAllTables(31);
+        CJsonPresetFile reader;
+        ASSERT_EQ(reader.TakeSingle(file.data(), file.size()), FileStatus::Ok);
+        EXPECT_EQ(Bytes(g_DeviceImage + 296, 112 + 296 * 6), Bytes(written.bytes.data() + 296, 112 + 296 * 6));
+        EXPECT_EQ(reader.FileKind(), "single");
     }
+}
+
+// Block lists shorter than the format writes, or holding other values than arrays, are
+// taken as far as they go: what they do not carry stays as it was.
+TEST_F(JsonPresetFileTest, BlockListsFillOnlyTheBlocksTheyHold)
+{
+    using Edit = std::function<void(cJSON*)>;
+    auto blocks = [](cJSON* root, const char* key) { return At(root, {"data", key, key}); };
+    auto keepFirst = [](cJSON* array, int n) {
+        while (cJSON_GetArraySize(array) > n)
+            cJSON_DeleteItemFromArray(array, n);
+    };
+    struct Case {
+        const char* name;
+        Edit edit;
+        bool musicTaken;
+        std::vector<bool> outputTaken; // CH1..CH6
+    };
+    const Case cases[] = {
+        {"no music block", [&](cJSON* r) { keepFirst(blocks(r, "music"), 0); }, false, {1, 1, 1, 1, 1, 1}},
+        {"music block a number",
+            [&](cJSON* r) { cJSON_ReplaceItemInArray(blocks(r, "music"), 0, cJSON_CreateNumber(5)); }, false,
+            {1, 1, 1, 1, 1, 1}},
+        {"no output blocks", [&](cJSON* r) { keepFirst(blocks(r, "output"), 0); }, true, {0, 0, 0, 0, 0, 0}},
+        {"five output blocks", [&](cJSON* r) { keepFirst(blocks(r, "output"), 5); }, true, {1, 1, 1, 1, 1, 0}},
+        {"output block 4 a text",
+            [&](cJSON* r) { cJSON_ReplaceItemInArray(blocks(r, "output"), 3, cJSON_CreateString("x")); }, true,
+            {1, 1, 1, 0, 1, 1}},
+        {"output block 2 an empty object",
+            [&](cJSON* r) { cJSON_ReplaceItemInArray(blocks(r, "output"), 1, cJSON_CreateObject()); }, true,
+            {1, 0, 1, 1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FillAllTables(60);
+        CJsonPresetFile writer;
+        Json tree(writer.BuildSingle());
+        const CTablesSnapshot written = CTablesSnapshot::Take();
+        c.edit(tree.get());
+        const std::vector<uint8_t> file = FileOf(tree.get());
+
+        FillAllTables(61);
+        const CTablesSnapshot before = CTablesSnapshot::Take();
+        ASSERT_EQ(m_file.TakeSingle(file.data(), file.size()), FileStatus::Ok);
+        const CTablesSnapshot after = CTablesSnapshot::Take();
+        auto part = [](const CTablesSnapshot& s, std::size_t offset, std::size_t n) {
+            return Bytes(s.bytes.data() + offset, n);
+        };
+        EXPECT_EQ(part(after, 296, 112), part(c.musicTaken ? written : before, 296, 112));
+        for (int ch = 0; ch < 6; ++ch)
+            EXPECT_EQ(part(after, 408 + 296 * ch, 296), part(c.outputTaken[ch] ? written : before, 408 + 296 * ch, 296))
+                << "CH" << ch + 1;
+    }
+
+    // A stored group's entry with two output blocks changes only those two.
+    FillAllTables(62);
+    CJsonPresetFile writer;
+    Json tree(writer.BuildComplete());
+    const CTablesSnapshot written = CTablesSnapshot::Take();
+    keepFirst(At(cJSON_GetArrayItem(At(tree.get(), {"data"}), 20), {"output", "output"}), 2);
+    const std::vector<uint8_t> file = FileOf(tree.get());
+    FillAllTables(63);
+    const CTablesSnapshot before = CTablesSnapshot::Take();
+    ASSERT_EQ(m_file.TakeComplete(file.data(), file.size()), FileStatus::Ok);
+    const uint8_t* group20 = g_GroupImages[19];
+    const std::size_t at = kImageSize * 20;
+    EXPECT_EQ(Bytes(group20 + 408, 2 * 296), Bytes(written.bytes.data() + at + 408, 2 * 296));
+    EXPECT_EQ(Bytes(group20 + 408 + 2 * 296, 4 * 296), Bytes(before.bytes.data() + at + 408 + 2 * 296, 4 * 296));
 }
 
 // Every refused file: a clear status, the tables and the metadata exactly as they were.
@@ -419,14 +503,6 @@ TEST_F(JsonRejectionTest, TreesThatBreakAnAcceptanceRule)
     auto number = [](double v) { return std::function<cJSON*()>([v] { return cJSON_CreateNumber(v); }); };
     auto array = [] { return std::function<cJSON*()>([] { return cJSON_CreateArray(); }); };
     auto object = [] { return std::function<cJSON*()>([] { return cJSON_CreateObject(); }); };
-    auto ints = [](int n) {
-        return std::function<cJSON*()>([n] {
-            cJSON* a = cJSON_CreateArray();
-            for (int i = 0; i < n; ++i)
-                cJSON_AddItemToArray(a, cJSON_CreateArray());
-            return a;
-        });
-    };
     auto nested = [](int depth) { return std::function<cJSON*()>([depth] { return Nested(depth); }); };
 
     struct Case {
@@ -460,24 +536,7 @@ TEST_F(JsonRejectionTest, TreesThatBreakAnAcceptanceRule)
         {"no music", false, remove({"data"}, "music"), FileStatus::MissingItem},
         {"music an array", false, replace({"data"}, "music", array()), FileStatus::WrongType},
         {"music blocks a number", false, replace({"data", "music"}, "music", number(3)), FileStatus::WrongType},
-        {"music blocks empty", false, replace({"data", "music"}, "music", array()), FileStatus::WrongShape},
-        {"music block a number", false,
-            replace({"data", "music"}, "music", [] {
-                cJSON* a = cJSON_CreateArray();
-                cJSON_AddItemToArray(a, cJSON_CreateNumber(5));
-                return a;
-            }),
-            FileStatus::WrongShape},
-        {"five output blocks", false, replace({"data", "output"}, "output", ints(5)), FileStatus::WrongShape},
         {"output blocks an object", false, replace({"data", "output"}, "output", object()), FileStatus::WrongType},
-        {"output block an object", false,
-            replace({"data", "output"}, "output", [] {
-                cJSON* a = cJSON_CreateArray();
-                for (int i = 0; i < 6; ++i)
-                    cJSON_AddItemToArray(a, i == 3 ? cJSON_CreateObject() : cJSON_CreateArray());
-                return a;
-            }),
-            FileStatus::WrongShape},
         {"no system", false, remove({"data"}, "system"), FileStatus::MissingItem},
         {"no password bytes", false, remove({"data", "system"}, "cur_password_data"), FileStatus::MissingItem},
         {"no system data", false, remove({"data", "system"}, "system_data"), FileStatus::MissingItem},
@@ -489,8 +548,6 @@ TEST_F(JsonRejectionTest, TreesThatBreakAnAcceptanceRule)
         {"complete: data empty", true, replace({}, "data", array()), FileStatus::MissingItem},
         {"complete: entry 0 without system", true, remove({"data", "0"}, "system"), FileStatus::MissingItem},
         {"complete: entry 7 without output", true, remove({"data", "7"}, "output"), FileStatus::MissingItem},
-        {"complete: entry 20 with two output blocks", true, replace({"data", "20", "output"}, "output", ints(2)),
-            FileStatus::WrongShape},
         {"complete: entry 3 a number", true,
             [](cJSON* root) { cJSON_ReplaceItemInArray(At(root, {"data"}), 3, cJSON_CreateNumber(3)); },
             FileStatus::WrongType},
@@ -529,12 +586,11 @@ TEST_F(JsonRejectionTest, BytesThatAreNoJsonFile)
     filetest::FillPattern(random.data(), random.size(), 3);
     std::vector<uint8_t> plain = good;
     CJsonPresetFile::Scramble(plain.data(), plain.size()); // an unscrambled text
-    std::vector<uint8_t> trailing = good;
-    trailing.push_back(static_cast<uint8_t>('x' ^ (good.size() % kJsonScrambleBlockLength)));
-    std::vector<uint8_t> nulThenText = good;
-    for (char c : std::string("\0{}", 3))
-        nulThenText.push_back(static_cast<uint8_t>(c ^ (nulThenText.size() % kJsonScrambleBlockLength)));
-
+    // The text ends at its first zero byte, so a zero inside a string cuts the JSON short.
+    std::string cut = PlainText(good);
+    cut[cut.find("Share")] = '\0';
+    std::vector<uint8_t> zeroInText(cut.begin(), cut.end());
+    CJsonPresetFile::Scramble(zeroInText.data(), zeroInText.size());
     struct Case {
         const char* name;
         std::vector<uint8_t> bytes;
@@ -543,8 +599,7 @@ TEST_F(JsonRejectionTest, BytesThatAreNoJsonFile)
         {"empty", {}},
         {"truncated", std::vector<uint8_t>(good.begin(), good.begin() + good.size() / 2)},
         {"one byte short", std::vector<uint8_t>(good.begin(), good.end() - 1)},
-        {"trailing byte", trailing},
-        {"text after a zero byte", nulThenText},
+        {"zero byte inside a text", zeroInText},
         {"not scrambled", plain},
         {"nesting deeper than the parser goes", deepFile},
         {"random bytes", random},
