@@ -68,14 +68,22 @@ int CBaseTabCtrl::SetCurSel(int index)
     return old;
 }
 
+void CBaseTabCtrl::SetItemSize(int width, int height)
+{
+    m_nItemWidth = width;
+    m_nItemHeight = height;
+    update();
+}
+
 QRect CBaseTabCtrl::GetItemRect(int index) const
 {
     const QFontMetrics fm(m_tabFont);
+    const int h = m_nItemHeight > 0 ? m_nItemHeight : kTabHeight;
     int x = 2;
     for (int i = 0; i < GetItemCount(); ++i) {
-        const int w = fm.horizontalAdvance(m_tabs[i]) + 28;
+        const int w = m_nItemWidth > 0 ? m_nItemWidth : fm.horizontalAdvance(m_tabs[i]) + 28;
         if (i == index)
-            return QRect(x, 2, w, kTabHeight);
+            return QRect(x, 2, w, h);
         x += w;
     }
     return QRect();
@@ -83,7 +91,8 @@ QRect CBaseTabCtrl::GetItemRect(int index) const
 
 QRect CBaseTabCtrl::GetDisplayRect() const
 {
-    return QRect(4, kTabHeight + 6, width() - 8, height() - kTabHeight - 10);
+    const int h = m_nItemHeight > 0 ? m_nItemHeight : kTabHeight;
+    return QRect(4, h + 6, width() - 8, height() - h - 10);
 }
 
 void CBaseTabCtrl::DrawItemTab(QPainter&, const DrawItem&) {}

@@ -30,6 +30,8 @@ public:
     QRect GetItemRect(int index) const;
     QRect GetDisplayRect() const;
     QString ItemText(int index) const { return m_tabs.value(index); }
+    // A fixed tab size; a width or height not above 0 keeps the size taken from the text.
+    void SetItemSize(int width, int height);
     BOOL HandFlag() const { return m_bHand; }
 
 signals:
@@ -58,6 +60,8 @@ protected:
     QStringList m_tabs;
     int m_nCurSel = -1;
     QFont m_tabFont;
+    int m_nItemWidth = 0;
+    int m_nItemHeight = 0;
 };
 
 class CEnTabCtrl : public CBaseTabCtrl {

@@ -13,6 +13,7 @@
 #include "controls/LampLevels.h"
 #include "controls/SLamp.h"
 #include "controls/SxGroupBox.h"
+#include "controls/TabCtrl.h"
 #include "controls/TextEdits.h"
 
 namespace {
@@ -252,6 +253,46 @@ TEST(TextEdits, WideCharactersStartOnEvenBytes)
     EXPECT_EQ(pw.text(), QStringLiteral("a1Z"));
     QTest::keyClick(&pw, Qt::Key_Backspace);
     EXPECT_EQ(pw.text(), QStringLiteral("a1"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(TabRow, PaintsThePaneAloneWithoutTabsAndTheSelectedTabLast)
+{
+    QWidget window;
+    CEnTabCtrl tabs(&window);
+    tabs.resize(300, 100);
+    QPalette pal = tabs.palette();
+    pal.setColor(QPalette::Button, QColor(240, 240, 240));
+    tabs.setPalette(pal);
+    tabs.SetBackColor(Rgb(227, 228, 238));
+    ASSERT_TRUE(tabs.SetDrawMode(2));
+    EXPECT_FALSE(tabs.SetDrawMode(3));
+    CEnTabCtrl::SetCustomLook(TRUE, 31);
+    ShowActive(window);
+    QImage empty = tabs.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(QColor(empty.pixel(150, 10)), QColor(227, 228, 238)); // the back colour around the tabs
+    for (const char* t : {"CH1", "CH2", "CH3", "Input"})
+        tabs.InsertItem(tabs.GetItemCount(), QString::fromLatin1(t));
+    tabs.SetCurSel(1);
+    const QImage shot = tabs.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // The selected tab starts 2 pixels higher, black at its top (the selection colour).
+    const QRect sel = tabs.GetItemRect(1);
+    EXPECT_EQ(QColor(shot.pixel(sel.center().x(), sel.top() - 2 + 1)), QColor(0, 0, 0));
+    // The fourth tab has no border and never shows the hand.
+    QTest::mouseMove(&tabs, tabs.GetItemRect(3).center());
+    EXPECT_FALSE(tabs.HandFlag());
+    QTest::mouseMove(&tabs, tabs.GetItemRect(2).center());
+    EXPECT_TRUE(tabs.HandFlag());
+    int changes = 0;
+    QObject::connect(&tabs, &CBaseTabCtrl::SelChange, [&](int i) { changes += i; });
+    QTest::mouseClick(&tabs, Qt::LeftButton, Qt::NoModifier, tabs.GetItemRect(2).center());
+    EXPECT_EQ(tabs.GetCurSel(), 2);
+    EXPECT_EQ(changes, 2);
+    CEnTabCtrl::SetCustomLook(FALSE, 31);
+    EXPECT_EQ(CEnTabCtrl::LookFlags(), 0);
 }
 
 } // namespace

@@ -90,6 +90,9 @@ TEST_F(SliderFixture, KeysStepAndNotify)
     ASSERT_EQ(log.Count(WM_SLIDER_MOVED), 5);
     EXPECT_EQ(log.notices.back().wParam, 8652);
     EXPECT_EQ(log.notices.back().lParam, 60); // the position, not the value
+    // Tab leaves the slider; the arrows stayed in it.
+    QTest::keyClick(slider, Qt::Key_Tab);
+    EXPECT_FALSE(slider->hasFocus());
 }
 
 TEST_F(SliderFixture, WheelStepsOnlyOnWholeNotchesButAlwaysNotifies)
