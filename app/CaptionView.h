@@ -5,7 +5,7 @@
 #include <QWidget>
 
 class CMainFrame;
-class QPushButton;
+class CxSkinButton;
 
 inline constexpr int IDC_CAPTION_MODE2 = 1837; // sends the mode-2 command
 inline constexpr int IDC_CAPTION_MODE1 = 1781; // sends the mode-1 command
@@ -15,8 +15,8 @@ class CCaptionView : public QWidget {
 public:
     CCaptionView(CMainFrame* frame, QWidget* parent);
 
-    QPushButton* Mode1Button() const { return m_btnMode1; }
-    QPushButton* Mode2Button() const { return m_btnMode2; }
+    CxSkinButton* Mode1Button() const { return m_btnMode1; }
+    CxSkinButton* Mode2Button() const { return m_btnMode2; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -24,6 +24,6 @@ protected:
 
 private:
     CMainFrame* m_frame;
-    QPushButton* m_btnMode2 = nullptr;
-    QPushButton* m_btnMode1 = nullptr;
+    CxSkinButton* m_btnMode2 = nullptr;
+    CxSkinButton* m_btnMode1 = nullptr;
 };

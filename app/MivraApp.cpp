@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "app/AboutDlg.h"
 #include "app/AppGlobals.h"
 #include "app/ChildFrame.h"
 #include "app/Language.h"
@@ -57,6 +58,12 @@ BOOL CMivraApp::InitInstance(const CCommandLine& cmd)
     if (CChildFrame* child = m_frame->GetActiveChild())
         child->ShowMaximized();
     return TRUE;
+}
+
+void CMivraApp::OnAppAbout()
+{
+    CAboutDlg dlg(m_frame.get());
+    dlg.exec();
 }
 
 int CMivraApp::ExitInstance()

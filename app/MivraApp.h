@@ -31,6 +31,9 @@ public:
 
     CMainFrame* MainFrame() const { return m_frame.get(); }
 
+    // The About box, modal. Only the removed menu carried this command.
+    void OnAppAbout();
+
     // Start-up step: language from the system's default locale.
     static void ReadSystemLanguage();
 

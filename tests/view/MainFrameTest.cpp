@@ -4,13 +4,14 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QPushButton>
+#include <QLabel>
 #include <QRegion>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <vector>
 
+#include "app/AboutDlg.h"
 #include "app/AppGlobals.h"
 #include "app/CaptionView.h"
 #include "app/ChildFrame.h"
@@ -18,6 +19,7 @@
 #include "app/MivraApp.h"
 #include "app/MivraDoc.h"
 #include "controls/FStatic.h"
+#include "controls/xSkinButton.h"
 #include "model/DeviceImage.h"
 #include "model/Globals.h"
 #include "model/KTV_Data.h"
@@ -159,6 +161,22 @@ TEST(MivraDocTest, TheDocumentOwnsTheWholeModel)
     for (int c = 0; c < 6; ++c)
         ASSERT_NE(doc.GetModel().GetOutput(c), nullptr);
     EXPECT_EQ(doc.GetModel().GetOutput(5)->GetName(), "ULF");
+}
+
+} // namespace
+
+namespace {
+
+TEST(AboutDlgTest, CaptionInTheInterfaceLanguageAndTheTitleInItsStatic)
+{
+    const int saved = g_bChinese;
+    for (int chinese : {1, 0}) {
+        g_bChinese = chinese;
+        CAboutDlg dlg;
+        EXPECT_EQ(dlg.windowTitle(), chinese ? QStringLiteral("帮助") : QStringLiteral("About"));
+        EXPECT_EQ(dlg.TitleStatic()->text(), QStringLiteral("R4M-T"));
+    }
+    g_bChinese = saved;
 }
 
 } // namespace

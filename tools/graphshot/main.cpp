@@ -1,5 +1,5 @@
 // Renders the response graph with a busy channel, and the main window, to PNG files:
-//   graphshot [graph.png] [window.png] [--chinese]
+//   graphshot [graph.png] [window.png] [caption.png] [--chinese]
 // The pictures are what the program shows, drawn without a screen.
 
 #include <QApplication>
@@ -80,6 +80,7 @@ int main(int argc, char* argv[])
 {
     std::string graphPng = "graph.png";
     std::string windowPng = "window.png";
+    std::string captionPng;
     bool chinese = false;
     int positional = 0;
     for (int i = 1; i < argc; ++i) {
@@ -87,8 +88,10 @@ int main(int argc, char* argv[])
             chinese = true;
         else if (positional++ == 0)
             graphPng = argv[i];
-        else
+        else if (positional == 2)
             windowPng = argv[i];
+        else
+            captionPng = argv[i];
     }
 
     UseFixedPixelGeometry();
@@ -124,6 +127,11 @@ int main(int argc, char* argv[])
         return 2;
     if (!frame->grab().save(QString::fromStdString(windowPng)))
         return 3;
+    if (!captionPng.empty()) {
+        frame->OnOpenCaptionView();
+        if (!frame->grab().save(QString::fromStdString(captionPng)))
+            return 4;
+    }
     theApp.ExitInstance();
     return 0;
 }
