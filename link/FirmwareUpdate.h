@@ -1,0 +1,186 @@
+#pragma once
+// The firmware update over USB, as one explicit state machine: one state per step,
+// a reply time-out per step, the image checked in full before the first step that
+// changes the device, and one place (Fail) that reports a failure.
+//
+//   Idle -> Handshake (raw 'C' 0x11 reports for 1 s, no reply, 2 s pause)
+//        -> Enter (54; the device restarts: pause, then the USB device is opened again)
+//        -> DspErase (58) -> DspData (59 ...)        when the file has a DSP part
+//        -> McuStart (55) -> McuData (56 ...)        when it has a microcontroller part
+//        -> End (57, the checksum) -> Done
+//   any state -> Failed (write error, time-out, too many tries, reopen failed)
+//
+// One packet is in flight at a time; a state is left only when the device has
+// acknowledged its packet (a resend request sends the same packet again, at most
+// kFirmwareMaxTries times in all). The reply of step 57 ends the update: the link
+// driver sets its firmware-done flag and posts WM_DEVICE_FIRMWARE_STEP (57), and the
+// connection closes the link and shows "Update successfully!".
+//
+// Threads. The GUI thread calls the dialog's entry points (OnUpdate, OnCancel, the
+// path and registry routines). The worker calls UsbFirmwareCycle while the firmware
+// event is set; it takes g_csSendQueue only around queue work and frame building,
+// never across a read, a write or a pause. The state has its own small lock.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "link/DeviceLink.h"
+#include "link/FirmwareImage.h"
+
+class CKTVCommand;
+class CSendData;
+class CTransport;
+
+// The registry key of the firmware file and its two values.
+inline constexpr const char* kFirmwareSettingsKey = "Software\\R4M-T.exe\\DspMcu";
+inline constexpr const char* kFirmwareNameValue = "Name";
+inline constexpr const char* kFirmwarePathValue = "Path";
+
+// Tries of one packet: the first send, then one more after a resend request.
+inline constexpr int kFirmwareMaxTries = 2;
+
+enum class FirmwareState {
+    Idle,
+    Handshake,
+    Enter,
+    DspErase,
+    DspData,
+    McuStart,
+    McuData,
+    End,
+    Done,
+    Failed,
+};
+
+enum class FirmwareFailure {
+    None,
+    WriteFailed,   // the transport was not open for a packet
+    DeviceGone,    // the device left the bus (outside the restart after step 54)
+    ReplyTimeout,  // no complete reply within the step's wait
+    CycleTimeout,  // a cycle ran past its limit without a complete reply
+    TooManyTries,  // the device asked for the same packet again and again
+    ReopenFailed,  // the device did not come back after step 54
+    Cancelled,     // the user pressed Cancel
+};
+
+// Waits and pauses; the defaults are the device's. Tests make them short.
+struct CFirmwareTimings {
+    int handshakeMs = 1000;         // raw handshake reports are written this long
+    int handshakeIntervalMs = 5;
+    int afterHandshakeMs = 2000;
+    int afterEnterMs = 3000;        // the device restarts after step 54
+    int reconnectMs = 10000;        // ReconnectForUpdate keeps trying this long
+    int reconnectIntervalMs = 50;
+    int cycleLimitMs = 10000;       // one cycle without a complete reply
+    int idleMs = 50;                // nothing to send
+    double replyWaitScale = 1.0;    // scales the per-step reply waits
+};
+
+// What the firmware cycle needs from the link; CDeviceLink's worker-side helpers in
+// the program, a small harness in tests.
+class IFirmwarePort {
+public:
+    virtual ~IFirmwarePort() = default;
+    virtual CTransport* Transport() = 0;
+    virtual CKTVCommand& Command() = 0;
+    virtual bool IsUsbOpen() const = 0;
+    // Close, search and open the USB device again (after step 54).
+    virtual bool Reopen() = 0;
+    // WM_DEVICE_FAILURE to the view (once per connection).
+    virtual void PostFailure() = 0;
+    virtual void SetFirmwareStep(int step) = 0;
+    // The dialog's Cancel or the worker's quit: stop waiting at once.
+    virtual bool ShouldStop() const = 0;
+    virtual ILinkNotify* Notify() const = 0;
+};
+
+// What OnUpdate did, for the dialog.
+struct CFirmwareStartResult {
+    bool started = false;
+    FirmwareFileError fileError = FirmwareFileError::None;
+    std::string pathText; // what the path edit shows afterwards (the user's text on failure)
+};
+
+class CFirmwareUpdate : public IFirmwareCycle {
+public:
+    // Registers itself as the link's firmware cycle.
+    explicit CFirmwareUpdate(CDeviceLink& link);
+    ~CFirmwareUpdate() override;
+    CFirmwareUpdate(const CFirmwareUpdate&) = delete;
+    CFirmwareUpdate& operator=(const CFirmwareUpdate&) = delete;
+
+    void SetTimings(const CFirmwareTimings& timings);
+    CFirmwareTimings Timings() const;
+
+    // ---- GUI thread: the firmware dialog and the registry --------------------------------
+    // Reads Name and Path; creates them from the current values when the key is missing.
+    void LoadFirmwarePath();
+    void SaveFirmwarePath();
+    // Browse: the chosen file becomes the firmware path, the folder pattern becomes
+    // <current directory>/DataFile/*.bin, and both are saved.
+    void SelectFirmwareFile(const std::string& chosenPath);
+    std::string GetFirmwarePath() const;
+    void SetFirmwarePath(const std::string& path);
+    std::string GetFolderPattern() const;
+    // Reads and checks the firmware path's file; on success it is the image to send.
+    // Posts the file error messages.
+    FirmwareFileError LoadFirmwareFile();
+    // The Update button with the path edit's text.
+    CFirmwareStartResult OnUpdate(const std::string& pathText);
+    // Cancel and the dialog's close while an update runs.
+    void OnCancel();
+    void OnFirmwareUpdateFailed();
+
+    // ---- Worker thread ------------------------------------------------------------------
+    void UsbFirmwareCycle(CDeviceLink& link) override;
+    // One cycle against any port (the link's, or a test harness's).
+    void RunCycle(IFirmwarePort& port);
+
+    // Prepares the machine for the loaded image (state Handshake); the caller then starts
+    // the worker. FALSE when no valid image is loaded.
+    bool Arm(CKTVCommand& command);
+
+    // ---- State (any thread) ---------------------------------------------------------------
+    FirmwareState State() const;
+    FirmwareFailure LastFailure() const;
+    int ReplyCount() const; // the progress range of the loaded image, 0 when none
+    static const char* StateName(FirmwareState state);
+    // Reply wait of a step (ms, before scaling).
+    static int ReplyWaitMs(int step);
+
+private:
+    struct CPacket {
+        int step;
+        std::vector<uint8_t> payload;
+    };
+    class CLinkPort;
+
+    std::optional<CPacket> NextPacket();          // under m_mutex
+    void Advance();                               // under m_mutex: the head was acknowledged
+    void Fail(IFirmwarePort& port, FirmwareFailure why);
+    void Handshake(IFirmwarePort& port, CSendData* head);
+    bool Sleep(IFirmwarePort& port, int ms) const; // false when told to stop
+    bool DisconnectForUpdate();
+    bool ReconnectForUpdate(bool sameLink);
+    void PostText(const char* chinese, const char* english) const;
+    void PostMessage(const char* chinese, const char* english) const;
+
+    CDeviceLink& m_link;
+    std::unique_ptr<CLinkPort> m_port;
+
+    mutable std::mutex m_mutex; // everything below
+    CFirmwareTimings m_timings;
+    std::string m_strFirmwarePath;
+    std::string m_strFolderPattern;
+    std::optional<CFirmwareImage> m_image;
+    FirmwareState m_state = FirmwareState::Idle;
+    FirmwareFailure m_failure = FirmwareFailure::None;
+    size_t m_nDspOffset = 0;
+    size_t m_nMcuOffset = 0;
+    int m_nSeqNo = 0;
+    std::chrono::steady_clock::time_point m_cycleStart{};
+};

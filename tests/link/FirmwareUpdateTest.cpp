@@ -1,0 +1,465 @@
+// The firmware update against the simulator: the state machine cycle by cycle over
+// the in-process HID device, then the whole road through the connection object and
+// its worker thread, with resend faults, failures and refused files.
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <cstdio>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+#include "link/DeviceLink.h"
+#include "link/FirmwareUpdate.h"
+#include "link/HidTransport.h"
+#include "link/KTVCommand.h"
+#include "model/CommandFrames.h"
+#include "model/Globals.h"
+#include "platform/Settings.h"
+#include "tools/devsim/DevSim.h"
+#include "tools/devsim/DevSimHidDevice.h"
+
+using namespace devsim;
+
+namespace {
+
+class RecordingNotify : public ILinkNotify {
+public:
+    void PostLinkNotice(const LinkNotice& notice) override
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_notices.push_back(notice);
+        }
+        m_wake.notify_all();
+    }
+    std::vector<LinkNotice> All() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_notices;
+    }
+    int Count(int message, intptr_t lParam = -1) const
+    {
+        std::lock_guard lock(m_mutex);
+        int n = 0;
+        for (const auto& x : m_notices)
+            n += x.message == message && (lParam < 0 || x.lParam == lParam);
+        return n;
+    }
+    bool HasText(LinkStatus what, const std::string& text) const
+    {
+        std::lock_guard lock(m_mutex);
+        for (const auto& x : m_notices)
+            if (x.message == WM_DEVICE_LINK_STATUS && x.wParam == what && x.text == text)
+                return true;
+        return false;
+    }
+    // Takes the next notice, waiting up to ms.
+    std::optional<LinkNotice> Next(size_t& cursor, int ms)
+    {
+        std::unique_lock lock(m_mutex);
+        if (!m_wake.wait_for(lock, std::chrono::milliseconds(ms), [&] { return cursor < m_notices.size(); }))
+            return std::nullopt;
+        return m_notices[cursor++];
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::vector<LinkNotice> m_notices;
+};
+
+CFirmwareTimings FastTimings()
+{
+    CFirmwareTimings t;
+    t.handshakeMs = 60;
+    t.handshakeIntervalMs = 5;
+    t.afterHandshakeMs = 20;
+    t.afterEnterMs = 150;
+    t.reconnectMs = 1000;
+    t.cycleLimitMs = 2000;
+    t.idleMs = 5;
+    t.replyWaitScale = 0.1; // 54: 300 ms, 56: 200 ms, 58: 3 s
+    return t;
+}
+
+std::string WriteTempFile(const std::string& name, const std::vector<uint8_t>& bytes)
+{
+    const std::string path = ::testing::TempDir() + name;
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return path;
+}
+
+// The firmware cycle's view of the link, built from the real HID transport and link
+// driver over the simulator, so the state machine runs here without the worker.
+class HarnessPort : public IFirmwarePort {
+public:
+    HarnessPort(std::shared_ptr<CHidDeviceAccess> access, CKTVCommand& command, RecordingNotify& notify)
+        : m_transport(std::move(access)), m_command(command), m_notify(notify)
+    {
+    }
+    CHidTransport& Hid() { return m_transport; }
+    CTransport* Transport() override { return &m_transport; }
+    CKTVCommand& Command() override { return m_command; }
+    bool IsUsbOpen() const override { return true; }
+    bool Reopen() override { return m_transport.Reopen() == TransportStatus::Ok; }
+    void PostFailure() override
+    {
+        ++failures;
+        PostLinkMessage(&m_notify, WM_DEVICE_FAILURE, 0, 0);
+    }
+    void SetFirmwareStep(int step) override { lastStep = step; }
+    bool ShouldStop() const override { return stop.load(); }
+    ILinkNotify* Notify() const override { return &m_notify; }
+
+    std::atomic<int> failures{0};
+    std::atomic<int> lastStep{0};
+    std::atomic<bool> stop{false};
+
+private:
+    CHidTransport m_transport;
+    CKTVCommand& m_command;
+    RecordingNotify& m_notify;
+};
+
+class FirmwareMachine : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InitFrameTemplate();
+        g_bChinese = 0;
+        sim.SetRebootMs(40);
+        link.SetNotify(&notify);
+        link.Command().SetTransportKind(TRANSPORT_USB_HID);
+        update.SetTimings(FastTimings());
+        ASSERT_EQ(port.Hid().Open(), TransportStatus::Ok);
+    }
+
+    // Loads a file and runs cycles until the machine stops.
+    FirmwareState Run(const std::vector<uint8_t>& file, int limitMs = 30000)
+    {
+        update.SetFirmwarePath(WriteTempFile("fw_machine.bin", file));
+        EXPECT_EQ(update.LoadFirmwareFile(), FirmwareFileError::None);
+        EXPECT_TRUE(update.Arm(link.Command()));
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+        while (std::chrono::steady_clock::now() < until) {
+            const FirmwareState s = update.State();
+            if (s == FirmwareState::Done || s == FirmwareState::Failed)
+                break;
+            update.RunCycle(port);
+        }
+        return update.State();
+    }
+
+    void ExpectDeviceGot(const std::vector<uint8_t>& file)
+    {
+        FirmwareFileError error;
+        const auto image = CFirmwareImage::Parse(file, error);
+        ASSERT_TRUE(image);
+        const CDevSimFirmware fw = sim.Firmware();
+        EXPECT_TRUE(fw.done);
+        EXPECT_GE(fw.handshakeReports, 5);
+        EXPECT_EQ(fw.enterCount, 1);
+        EXPECT_EQ(fw.checksum, image->Checksum());
+        if (image->HasDsp()) {
+            EXPECT_TRUE(fw.dspErased);
+            EXPECT_EQ(fw.dsp, image->Dsp());
+            EXPECT_EQ(fw.dspPackets, image->DspPacketCount());
+        }
+        if (image->HasMcu()) {
+            const auto& mcu = image->Mcu();
+            EXPECT_EQ(fw.mcuStart, std::vector<uint8_t>(mcu.begin(), mcu.begin() + 4));
+            ASSERT_GE(fw.mcu.size(), mcu.size() - 4);
+            EXPECT_TRUE(std::equal(mcu.begin() + 4, mcu.end(), fw.mcu.begin()));
+            EXPECT_EQ(fw.mcu.size() % 48, 0u);
+            for (size_t i = mcu.size() - 4; i < fw.mcu.size(); ++i)
+                EXPECT_EQ(fw.mcu[i], 0xFF) << "padding at " << i;
+        } else {
+            EXPECT_TRUE(fw.mcu.empty());
+        }
+        for (const CDevSimRequest& r : sim.Requests()) {
+            EXPECT_EQ(r.link, 0) << "byte 10 of request " << r.index;
+            EXPECT_EQ(r.group, 0);
+            EXPECT_EQ(r.block, devsim::kBlockSystem);
+        }
+        // The progress bar ends exactly at its range.
+        EXPECT_EQ(link.Command().GetFirmwareProgress(), image->ReplyCount());
+        EXPECT_EQ(notify.Count(WM_DEVICE_FIRMWARE_STEP, FW_STEP_END), 1);
+        EXPECT_EQ(port.failures.load(), 0);
+    }
+
+    CDevSim sim;
+    std::shared_ptr<CDevSimHidDevice> hid = std::make_shared<CDevSimHidDevice>(sim);
+    RecordingNotify notify;
+    CDeviceLink link;
+    CFirmwareUpdate update{link};
+    HarnessPort port{hid, link.Command(), notify};
+};
+
+} // namespace
+
+TEST_F(FirmwareMachine, McuImageGoesOutStepByStep)
+{
+    const auto file = MakeFirmwareFile(false, 9996, 3);
+    ASSERT_EQ(Run(file), FirmwareState::Done) << CFirmwareUpdate::StateName(update.State());
+    ExpectDeviceGot(file);
+    std::vector<int> expected = {54, 55};
+    expected.insert(expected.end(), 209, 56);
+    expected.push_back(57);
+    EXPECT_EQ(sim.Firmware().steps, expected);
+    EXPECT_TRUE(notify.HasText(LINK_STATUS_FIRMWARE_TEXT, "Connected Usb"));
+    EXPECT_TRUE(notify.HasText(LINK_STATUS_FIRMWARE_TEXT, "Update successfully!"));
+}
+
+TEST_F(FirmwareMachine, DspAndMcuImageWithResendRequests)
+{
+    const auto file = MakeFirmwareFile(true, 2000, 5);
+    // The device asks again for the erase, for a DSP packet in the middle, for the
+    // first and the last microcontroller packets and for the end of the update.
+    int dspSeen = 0;
+    sim.ResendWhen([](const CDevSimRequest& r) { return r.item == kStepDspErase; });
+    sim.ResendWhen([&dspSeen](const CDevSimRequest& r) { return r.item == kStepDspData && ++dspSeen == 700; });
+    sim.ResendWhen([](const CDevSimRequest& r) { return r.item == kStepMcuStart; });
+    sim.ResendWhen([](const CDevSimRequest& r) { return r.item == kStepEnd; });
+    ASSERT_EQ(Run(file), FirmwareState::Done) << static_cast<int>(update.LastFailure());
+    ExpectDeviceGot(file);
+    // Every frame the device saw, resent ones included.
+    const auto sent = [this](int step) {
+        return sim.Inspect([step](const CDevSimState& s) { return s.CountRequests(kCommandWrite, devsim::kBlockSystem, step); });
+    };
+    EXPECT_EQ(sim.Firmware().steps.front(), 54);
+    EXPECT_EQ(sent(54), 1) << "no second 54 after a DSP part";
+    EXPECT_EQ(sent(58), 2);
+    EXPECT_EQ(sent(59), 1490 + 1);
+    EXPECT_EQ(sent(55), 2);
+    EXPECT_EQ(sent(57), 2);
+    EXPECT_TRUE(notify.HasText(LINK_STATUS_FIRMWARE_TEXT, "Erasing......"));
+}
+
+TEST_F(FirmwareMachine, DspOnlyImageEndsWithTheSeedChecksum)
+{
+    const auto file = MakeFirmwareFile(true, 0, 9);
+    ASSERT_EQ(Run(file), FirmwareState::Done);
+    ExpectDeviceGot(file);
+    EXPECT_EQ(sim.Firmware().steps.back(), 57);
+    EXPECT_EQ(sim.Firmware().checksum, 0x12);
+}
+
+TEST_F(FirmwareMachine, ChecksumStartsAfreshAtEveryLoad)
+{
+    const auto first = MakeFirmwareFile(false, 500, 11);
+    ASSERT_EQ(Run(first), FirmwareState::Done);
+    sim.ClearLog();
+    notify.All();
+    const auto second = MakeFirmwareFile(false, 700, 12);
+    ASSERT_EQ(Run(second), FirmwareState::Done);
+    FirmwareFileError error;
+    EXPECT_EQ(sim.Firmware().checksum, CFirmwareImage::Parse(second, error)->Checksum());
+}
+
+TEST_F(FirmwareMachine, FailuresAreReportedOnce)
+{
+    struct Case {
+        const char* what;
+        std::function<void(CDevSim&)> fault;
+        FirmwareFailure failure;
+        bool unplugMidway = false;
+    };
+    const Case cases[] = {
+        {"silent device", [](CDevSim& s) { s.SetSilent(true); }, FirmwareFailure::ReplyTimeout},
+        {"the same packet asked for again and again",
+         [](CDevSim& s) { s.ResendWhen([](const CDevSimRequest& r) { return r.item == kStepMcuStart; }, 5); },
+         FirmwareFailure::TooManyTries},
+        {"device that does not come back after step 54", [](CDevSim& s) { s.SetRebootMs(5000); },
+         FirmwareFailure::ReopenFailed},
+        {"corrupted replies to one step",
+         [](CDevSim& s) { s.CorruptWhen([](const CDevSimRequest& r) { return r.item == kStepMcuStart; }, 10); },
+         FirmwareFailure::ReplyTimeout},
+        {"device unplugged in the middle", [](CDevSim&) {}, FirmwareFailure::DeviceGone, true},
+    };
+    for (const Case& c : cases) {
+        sim.ResetState();
+        sim.SetRebootMs(40);
+        sim.Replug();
+        port.Hid().Close();
+        ASSERT_EQ(port.Hid().Open(), TransportStatus::Ok) << c.what;
+        port.failures = 0;
+        {
+            std::lock_guard<std::recursive_mutex> lock(g_csSendQueue);
+            link.Command().ClearQueue();
+        }
+        c.fault(sim);
+        std::thread unplug;
+        if (c.unplugMidway)
+            unplug = std::thread([this] {
+                sim.WaitFor([](const CDevSimState& s) { return s.firmware.mcuPackets >= 3; }, 5000);
+                sim.Unplug();
+            });
+        EXPECT_EQ(Run(MakeFirmwareFile(false, 20000)), FirmwareState::Failed) << c.what;
+        if (unplug.joinable())
+            unplug.join();
+        EXPECT_EQ(update.LastFailure(), c.failure) << c.what;
+        EXPECT_EQ(port.failures.load(), 1) << c.what;
+        EXPECT_FALSE(sim.Firmware().done) << c.what;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The whole road: the dialog's Update, the connection object and its worker
+// ---------------------------------------------------------------------------
+
+class FirmwareOverLink : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InitFrameTemplate();
+        g_bChinese = 0;
+        SetSettingsStore(nullptr);
+        sim.SetRebootMs(40);
+        SetHidDeviceAccess(hid);
+        hid->SetChangeSink(&link);
+        link.SetNotify(&notify);
+        update.SetTimings(FastTimings());
+    }
+    void TearDown() override
+    {
+        link.StopIo(TRUE);
+        link.CloseByTransport();
+        hid->SetChangeSink(nullptr);
+        SetHidDeviceAccess(nullptr);
+    }
+    // Plays the GUI thread: hands every notice to the link until `done` holds.
+    bool Pump(const std::function<bool(const LinkNotice&)>& done, int ms)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < until) {
+            auto notice = notify.Next(m_cursor, 50);
+            if (!notice)
+                continue;
+            link.HandleNotice(*notice);
+            if (done(*notice))
+                return true;
+        }
+        return false;
+    }
+
+    CDevSim sim;
+    std::shared_ptr<CDevSimHidDevice> hid = std::make_shared<CDevSimHidDevice>(sim);
+    RecordingNotify notify;
+    CDeviceLink link;
+    CFirmwareUpdate update{link};
+    size_t m_cursor = 0;
+};
+
+TEST_F(FirmwareOverLink, FullUpdateOfBothImageKinds)
+{
+    for (const bool withDsp : {false, true}) {
+        SCOPED_TRACE(withDsp ? "WDSP with WMCU" : "WMCU");
+        sim.ClearLog();
+        sim.ResendFrames({3, 40}); // two packets on the way are asked for again
+        const auto file = MakeFirmwareFile(withDsp, 5000, withDsp ? 21 : 22);
+        const std::string path = WriteTempFile("fw_link.bin", file);
+        const CFirmwareStartResult start = update.OnUpdate(path);
+        ASSERT_TRUE(start.started);
+        EXPECT_TRUE(link.IsFirmwareMode());
+        // Update pressed again while it runs starts nothing.
+        EXPECT_FALSE(update.OnUpdate(path).started);
+
+        ASSERT_TRUE(Pump([](const LinkNotice& n) { return n.message == WM_DEVICE_FIRMWARE_STEP && n.lParam == 57; },
+                         60000));
+        EXPECT_FALSE(link.IsFirmwareMode());
+        EXPECT_FALSE(link.IsConnected());
+        EXPECT_TRUE(notify.HasText(LINK_STATUS_MESSAGE_BOX, "Update successfully!"));
+        EXPECT_EQ(notify.Count(WM_DEVICE_FAILURE), 0);
+
+        FirmwareFileError error;
+        const auto image = CFirmwareImage::Parse(file, error);
+        const CDevSimFirmware fw = sim.Firmware();
+        EXPECT_TRUE(fw.done);
+        EXPECT_EQ(fw.checksum, image->Checksum());
+        if (withDsp) {
+            EXPECT_EQ(fw.dsp, image->Dsp());
+        }
+        EXPECT_TRUE(std::equal(image->Mcu().begin() + 4, image->Mcu().end(), fw.mcu.begin()));
+        EXPECT_EQ(link.Command().GetFirmwareProgress(), image->ReplyCount());
+        EXPECT_GE(sim.Snapshot().plugCycles, 1) << "the device restarted after step 54";
+    }
+}
+
+TEST_F(FirmwareOverLink, BadFilesAreRefusedBeforeAnythingIsSent)
+{
+    // A connected device must stay connected and untouched.
+    link.ConnectByTransport();
+    ASSERT_TRUE(sim.WaitFor([](const CDevSimState& s) { return s.CountRequests(kCommandRead, devsim::kBlockSystem, 4) > 0; },
+                            3000));
+    const int before = sim.RequestCount();
+
+    auto bad = MakeFirmwareFile(false, 400);
+    bad[0] = 'X';
+    const std::string badMagic = WriteTempFile("fw_bad_magic.bin", bad);
+    const std::string truncated = WriteTempFile("fw_truncated.bin", {'W', 'M', 'C', 'U', 1, 2});
+    const std::string missing = ::testing::TempDir() + "no_such_firmware.bin";
+    struct Case {
+        std::string path;
+        FirmwareFileError error;
+        const char* message;
+    } cases[] = {
+        {badMagic, FirmwareFileError::BadMagic, "更新文件错误！"},
+        {truncated, FirmwareFileError::Inconsistent, "更新文件错误！"},
+        {missing, FirmwareFileError::OpenFailed, "Hex File error!"},
+    };
+    for (const Case& c : cases) {
+        const CFirmwareStartResult r = update.OnUpdate(c.path);
+        EXPECT_FALSE(r.started) << c.path;
+        EXPECT_EQ(r.fileError, c.error) << c.path;
+        EXPECT_EQ(r.pathText, c.path) << "the user's text stays in the edit";
+        EXPECT_EQ(update.GetFirmwarePath(), c.path);
+        EXPECT_TRUE(notify.HasText(LINK_STATUS_MESSAGE_BOX, c.message)) << c.path;
+        EXPECT_FALSE(link.IsFirmwareMode());
+    }
+    EXPECT_TRUE(link.IsConnected());
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const auto requests = sim.Requests();
+    for (size_t i = static_cast<size_t>(before); i < requests.size(); ++i)
+        EXPECT_FALSE(requests[i].IsSystem() && requests[i].item >= 54 && requests[i].item <= 60);
+    EXPECT_EQ(sim.Firmware().handshakeReports, 0);
+    EXPECT_EQ(sim.Firmware().enterCount, 0);
+}
+
+TEST_F(FirmwareOverLink, CancelStopsTheUpdateAndSaysSo)
+{
+    sim.SetReplyDelayMs(30);
+    const std::string path = WriteTempFile("fw_cancel.bin", MakeFirmwareFile(true, 100));
+    ASSERT_TRUE(update.OnUpdate(path).started);
+    ASSERT_TRUE(sim.WaitFor([](const CDevSimState& s) { return s.firmware.dspPackets >= 3; }, 10000));
+    update.OnCancel();
+    EXPECT_FALSE(link.IsFirmwareMode());
+    EXPECT_FALSE(link.HasIoThread());
+    EXPECT_EQ(update.LastFailure(), FirmwareFailure::Cancelled);
+    EXPECT_TRUE(notify.HasText(LINK_STATUS_MESSAGE_BOX, "The firmware update failed"));
+    EXPECT_EQ(notify.Count(WM_DEVICE_FAILURE), 0) << "a cancel is not a link failure";
+    EXPECT_FALSE(sim.Firmware().done);
+}
+
+TEST(FirmwareSettings, PathAndFolderLiveUnderTheDspMcuKey)
+{
+    SetSettingsStore(nullptr);
+    CDeviceLink link;
+    {
+        CFirmwareUpdate update(link);
+        update.SetFirmwarePath("/media/stick/r4m.bin");
+        update.LoadFirmwarePath(); // key missing: created from the current values
+        EXPECT_EQ(ReadSetting(kFirmwareSettingsKey, kFirmwareNameValue), "/media/stick/r4m.bin");
+        update.SelectFirmwareFile("/home/user/fw/new.bin");
+        EXPECT_EQ(ReadSetting(kFirmwareSettingsKey, kFirmwareNameValue), "/home/user/fw/new.bin");
+        const std::string pattern = ReadSetting(kFirmwareSettingsKey, kFirmwarePathValue);
+        EXPECT_NE(pattern.find("DataFile"), std::string::npos);
+        EXPECT_EQ(pattern.substr(pattern.size() - 5), "*.bin");
+    }
+    CFirmwareUpdate again(link);
+    again.LoadFirmwarePath();
+    EXPECT_EQ(again.GetFirmwarePath(), "/home/user/fw/new.bin");
+    SetSettingsStore(nullptr);
+}
