@@ -73,6 +73,13 @@ std::unique_ptr<CSendData> MakeReadRequest(int group, int blockType, int channel
     return frame;
 }
 
+bool IsLevelPoll(const CSendData& frame)
+{
+    const uint8_t* f = frame.GetData();
+    return f && frame.GetLength() > kFrameChannel && f[kFrameCommand] == kCmdRead
+        && f[kFrameBlockType] == kBlockSystem && f[kFrameChannel] == kLevelPollItem;
+}
+
 } // namespace
 
 CDeviceLink::CDeviceLink()
@@ -172,9 +179,10 @@ void CDeviceLink::WorkerLoop()
                 m_events.Reset(IO_EVENT_DATA);
                 break;
             }
-            // A cycle that only queued sent nothing, so the next one follows at once:
-            // the change goes out within two cycles without waiting out a pause.
-            if (UsbDataCycle() != CycleResult::Queued)
+            // A cycle that queued a change sent nothing, so the next one follows at
+            // once: the change goes out within two cycles without waiting out a pause.
+            // The idle poll keeps the pace of one cycle per pause.
+            if (UsbDataCycle() != CycleResult::QueuedChange)
                 Pause(kCyclePauseMs);
             break;
         }
@@ -216,8 +224,10 @@ CDeviceLink::CycleResult CDeviceLink::UsbDataCycle()
                 next = m_pModel->GetNextChangedCommand();
             if (!next)
                 next = MakeSlotFrame(kBlockPoll, 0, 0);
+            const bool poll = IsLevelPoll(*next);
             m_command.AddCommand(std::move(next));
-            return CycleResult::Queued; // this cycle only queues; the next one sends
+            // This cycle only queues; the next one sends.
+            return poll ? CycleResult::QueuedPoll : CycleResult::QueuedChange;
         }
         if (transport->Kind() == TRANSPORT_USB_HID) {
             uint8_t report[kUsbReportSize];

@@ -162,7 +162,7 @@ public:
     // Posts WM_DEVICE_FAILURE once per connection and lets the data cycles idle.
     void PostFailure();
     // One data cycle.
-    enum class CycleResult { Idle, Queued, Moved };
+    enum class CycleResult { Idle, QueuedPoll, QueuedChange, Moved };
     CycleResult UsbDataCycle();
     // Time since the cycle clock was taken.
     double CycleSeconds() const;
