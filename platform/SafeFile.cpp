@@ -98,6 +98,10 @@ SafeFileError ReadWholeFile(const std::string& path, std::size_t maxSize, std::v
     struct stat st {};
     if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode))
         return SafeFileError::CannotRead;
+    // A regular file is read as any file is, whatever its file system does with the flag.
+    const int flags = ::fcntl(fd.Get(), F_GETFL);
+    if (flags < 0 || ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+        return SafeFileError::CannotRead;
     if (static_cast<unsigned long long>(st.st_size) > maxSize)
         return SafeFileError::TooLarge;
 

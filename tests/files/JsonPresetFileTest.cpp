@@ -161,6 +161,47 @@ TEST_F(JsonPresetFileTest, SingleTreeHasTheKeysInOrderAndTheLiveBlocks)
         EXPECT_EQ(Numbers(At(system, {zeros})), std::vector<uint8_t>(16, 0)) << zeros;
 }
 
+// The defaults that the format fixes (the others are neutral values of ours).
+TEST_F(JsonPresetFileTest, ANewRecordWritesTheFixedDefaults)
+{
+    CJsonPresetFile fresh;
+    Json tree(fresh.BuildSingle());
+    struct Case {
+        std::initializer_list<const char*> path;
+        const char* text;
+    };
+    const Case texts[] = {
+        {{"bxw", "company_brand"}, "BXW"},
+        {{"client", "company_brand"}, "20"},
+        {{"client", "company_briefing_en"}, "QZ"},
+        {{"client", "company_qq"}, "QQ"},
+        {{"client", "company_weixin"}, "WEIXIN"},
+        {{"data_info", "data_car_brand"}, "2016-02-30"},
+        {{"data_info", "data_eff_briefing"}, "\xC4\xBE\xBC\xAA\xCB\xFB"},
+        {{"data_info", "data_group_name"}, "Share"},
+        {{"data_info", "data_json_version"}, "JsonV1.00"},
+        {{"data_info", "data_machine_type"}, "15"},
+        {{"data_info", "data_mcu_version"}, "MNQZ-AV1.00"},
+        {{"data_info", "data_pc_version"}, "PNQZ-AV1.00"},
+        {{"data_info", "data_user_info"}, "MC"},
+        {{"data_info", "data_user_mailbox"}, ""},
+    };
+    for (const Case& c : texts) {
+        const cJSON* item = At(tree.get(), c.path);
+        ASSERT_TRUE(cJSON_IsString(item)) << c.text;
+        EXPECT_STREQ(item->valuestring, c.text);
+    }
+    const std::pair<const char*, int> numbers[] = {
+        {"data_encryption_byte", 0}, {"data_group_num", 0}, {"data_head_data", 94}};
+    for (const auto& [key, value] : numbers) {
+        const cJSON* item = At(tree.get(), {"data_info", key});
+        ASSERT_TRUE(cJSON_IsNumber(item)) << key;
+        EXPECT_EQ(item->valueint, value) << key;
+    }
+    EXPECT_EQ(fresh.FileKind(), "single");
+    EXPECT_EQ(CJsonPresetFile::DefaultMetadata().info.uploadTime, "");
+}
+
 TEST_F(JsonPresetFileTest, WritingPutsASpaceIntoCh1sNameAndKeepsItInTheLiveImage)
 {
     g_DeviceImage[408 + 288] = 'F';

@@ -125,6 +125,16 @@ TEST_F(SafeFileTest, ReadingRefusesFilesOverTheCapAndKeepsTheOutputOnFailure)
     EXPECT_TRUE(out.empty());
 }
 
+TEST_F(SafeFileTest, ReadingRefusesWhatIsNoRegularFileWithoutWaiting)
+{
+    // A named pipe without a writer would block an ordinary open and read for ever.
+    ASSERT_EQ(::mkfifo(File("pipe.lumx").c_str(), 0600), 0);
+    std::vector<uint8_t> out = {7};
+    EXPECT_EQ(ReadWholeFile(File("pipe.lumx"), 100, out), SafeFileError::CannotRead);
+    EXPECT_EQ(ReadWholeFile("/dev/zero", 100, out), SafeFileError::CannotRead);
+    EXPECT_EQ(out, std::vector<uint8_t>{7});
+}
+
 TEST_F(SafeFileTest, AFileThatSaysItIsEmptyButIsNotIsStillCapped)
 {
     // Kernel files report size 0 and then deliver more.
