@@ -13,6 +13,7 @@ namespace {
 
 constexpr mode_t kNewFileMode = 0666; // narrowed by the umask, as for any new file
 constexpr int kTempNameAttempts = 100;
+constexpr std::size_t kTempNameStemLength = 64;
 
 class CFd {
 public:
@@ -51,12 +52,14 @@ std::string NameOf(const std::string& path)
 }
 
 // A hidden name next to the target, unique within this process and across processes.
+// Only the start of the target's name goes into it, so that a target whose name is
+// near the longest a folder allows still gets a temporary name that fits.
 std::string TempNameFor(const std::string& path, int attempt)
 {
     static std::atomic<unsigned> counter{0};
     const std::string folder = FolderOf(path);
     std::string name = folder == "/" ? "/" : folder + "/";
-    name += "." + NameOf(path) + ".tmp" + std::to_string(::getpid()) + "-"
+    name += "." + NameOf(path).substr(0, kTempNameStemLength) + ".tmp" + std::to_string(::getpid()) + "-"
         + std::to_string(counter.fetch_add(1)) + "-" + std::to_string(attempt);
     return name;
 }

@@ -99,6 +99,14 @@ TEST_F(SafeFileTest, AFailedWriteLeavesTheOldFileAsItWas)
     EXPECT_EQ(Entries(), std::vector<std::string>{"keep.lumx"});
 }
 
+TEST_F(SafeFileTest, ANameOfTheLongestLengthIsStillSaved)
+{
+    const std::string name = std::string(250, 'p') + ".lumx"; // 255 bytes, the longest a name may be
+    ASSERT_EQ(WriteFileSafely(File(name), std::vector<uint8_t>{'o', 'k'}), SafeFileError::None);
+    EXPECT_EQ(Get(File(name)), "ok");
+    EXPECT_EQ(Entries(), std::vector<std::string>{name});
+}
+
 TEST_F(SafeFileTest, TargetsThatCannotBeWrittenFailCleanly)
 {
     EXPECT_EQ(WriteFileSafely(File("no/folder.lumx"), std::vector<uint8_t>{1}), SafeFileError::CannotCreate);
