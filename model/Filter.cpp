@@ -62,7 +62,7 @@ std::string QNumber(int bandwidthIndex)
 
 } // namespace
 
-CFilter::CFilter() { UpdatePolygonRows(); }
+CFilter::CFilter() = default;
 
 int CFilter::GetDeviceGain() const
 {
@@ -362,7 +362,7 @@ void CFilter::ComputeResponse()
     default:
         break;
     }
-    UpdatePolygonRows();
+    m_bPolygonStale = true;
 }
 
 // A peaking band is designed at the grid point nearest to its frequency.
@@ -391,13 +391,21 @@ void CFilter::ComputeLowPass()
 
 // GainToPos for every point, written out with its factor taken once: this runs after
 // every recompute, on every mouse move of a drag.
-void CFilter::UpdatePolygonRows()
+const CPoint* CFilter::GetPolygon() const
+{
+    if (m_bPolygonStale)
+        UpdatePolygonRows();
+    return m_Polygon;
+}
+
+void CFilter::UpdatePolygonRows() const
 {
     const double rowsPerDb = m_nPlotHeight / 40.0;
     for (int i = 0; i < kGridPoints; ++i) {
         const double dB = std::isnan(m_Response[i]) ? 0.0 : std::clamp(m_Response[i], -kPlotDbLimit, kPlotDbLimit);
         m_Polygon[i + 1].y = static_cast<int>(rowsPerDb * (20 - dB) + 0.5) + kPlotTop;
     }
+    m_bPolygonStale = false;
 }
 
 // ---------------------------------------------------------------- geometry

@@ -148,7 +148,9 @@ public:
     const CRect& GetLowBandwidthRect() const { return m_rcLowHandle; }
     const CRect& GetHighBandwidthRect() const { return m_rcHighHandle; }
     const CRect& GetLabelRect() const { return m_rcLabel; }
-    const CPoint* GetPolygon() const { return m_Polygon; }
+    // Rows follow the response; they are brought up to date here, when the graph asks for
+    // them (it draws one band's area), not after every recompute of all 33 filters.
+    const CPoint* GetPolygon() const;
     HandleMarks& Marks() { return m_Marks; }
     const HandleMarks& Marks() const { return m_Marks; }
     CPoint GetDragAnchor() const { return m_ptDragAnchor; }
@@ -167,7 +169,7 @@ public:
 private:
     void MarkChanged();
     void UpdateHandles();
-    void UpdatePolygonRows();
+    void UpdatePolygonRows() const;
     BOOL IsCrossover() const { return m_nType == kHighPass || m_nType == kLowPass; }
     int CrossoverDragResult(int newFrequency, int partnerFrequency) const;
 
@@ -197,7 +199,8 @@ private:
     BOOL m_bChanged = FALSE;
     int m_nSlopeSet = 0;
     BOOL m_bGraphic = TRUE;
-    CPoint m_Polygon[kPolygonPoints];
+    mutable CPoint m_Polygon[kPolygonPoints];
+    mutable bool m_bPolygonStale = true;
     CRect m_rcLabel;
     std::string m_strLabel;
 
