@@ -164,6 +164,11 @@ void CBitmapSlider::SetFrequency(int f)
     SetPos(m_nPos);
 }
 
+void CBitmapSlider::SetLinkedEdit(CNumEdit* edit)
+{
+    m_pLinkedEdit = edit;
+}
+
 void CBitmapSlider::SetActive(BOOL on)
 {
     if (m_bFocused != on) {

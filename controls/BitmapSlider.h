@@ -5,6 +5,7 @@
 // (at most every 50 ms while dragged) and WM_SLIDER_MOVED (release, key, wheel).
 
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -39,7 +40,7 @@ public:
     int GetValue() const { return m_nMax - m_nPos; }
     void SetFrequency(int f);
     void SetValueMode(int mode) { m_nValueMode = mode; }
-    void SetLinkedEdit(CNumEdit* edit) { m_pLinkedEdit = edit; }
+    void SetLinkedEdit(CNumEdit* edit);
     void SetActive(BOOL on);
     BOOL IsActive() const { return m_bFocused; }
     BOOL IsDragging() const { return m_bDragging; }
@@ -71,7 +72,7 @@ private:
     void OnMoveTimer();
     int Along(const QPoint& p) const { return m_bVertical ? p.y() : p.x(); }
 
-    CNumEdit* m_pLinkedEdit = nullptr;
+    QPointer<CNumEdit> m_pLinkedEdit;
     int m_nValueMode = 0;
     int m_nMax = 100;
     int m_nMin = 0;

@@ -46,6 +46,11 @@ NumKindParams CNumEdit::Params() const
     return p;
 }
 
+void CNumEdit::SetLinkedWnd(CBitmapSlider* slider)
+{
+    m_pLinkedSlider = slider;
+}
+
 void CNumEdit::SetKind(int kind, const QString& unit)
 {
     m_nKind = kind;

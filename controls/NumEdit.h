@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QLineEdit>
+#include <QPointer>
 #include <QString>
 
 #include "controls/NumEditKind.h"
@@ -38,7 +39,7 @@ public:
     void SetHighlight(BOOL on);
     BOOL IsHighlighted() const { return m_bHighlighted; }
     void SetCustomColors(BOOL on);
-    void SetLinkedWnd(CBitmapSlider* slider) { m_pLinkedSlider = slider; }
+    void SetLinkedWnd(CBitmapSlider* slider);
 
     NumKindParams Params() const;
 
@@ -63,8 +64,8 @@ private:
     void InvalidateParentArea();
     void SendCommand();
 
-    CBitmapSlider* m_pLinkedSlider = nullptr;
-    CNumSpin* m_pSpin = nullptr; // the spin bound to this edit, for its arrow keys
+    QPointer<CBitmapSlider> m_pLinkedSlider;
+    QPointer<CNumSpin> m_pSpin; // the spin bound to this edit, for its arrow keys
     int m_nValue = 0;
     int m_nKind = 0;
     int m_nMax = 0;

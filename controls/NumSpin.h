@@ -4,6 +4,7 @@
 // kinds, and sends its parent the edit's command notice (with its own id) at most once
 // per 400 ms while a mouse button holds it, once on release, and at once for key steps.
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -23,7 +24,7 @@ public:
     ~CNumSpin() override;
 
     virtual void SetBuddyEdit(CNumEdit* edit);
-    virtual CNumEdit* GetBuddyEdit() const { return m_pBuddy; }
+    virtual CNumEdit* GetBuddyEdit() const { return m_pBuddy.data(); }
     virtual void GetRange32(int& lower, int& upper) const;
     virtual void SetRange32(int minimum, int maximum);
     virtual int GetPos32();
@@ -53,7 +54,7 @@ private:
     void OnNotifyTimer();
     void OnArrowRepeat();
 
-    CNumEdit* m_pBuddy = nullptr;
+    QPointer<CNumEdit> m_pBuddy; // the edit may go first
     int m_nPos = 0;
     int m_nMin = 0;
     int m_nMax = 0;

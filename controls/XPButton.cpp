@@ -29,6 +29,11 @@ void CXPButton::SetBitmaps(unsigned checkedNormal, unsigned checkedHover, unsign
     DrawFace();
 }
 
+void CXPButton::SetLinkedLabel(CFontStatic* label)
+{
+    m_pLinkedLabel = label;
+}
+
 void CXPButton::SetCheck(BOOL checked)
 {
     m_bChecked = checked;

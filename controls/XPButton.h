@@ -28,7 +28,7 @@ public:
     BOOL GetCheck() const { return m_bChecked; }
     void SetAutoRepeat(BOOL on) { m_bAutoRepeat = on; }
     int GetRepeatCount() const { return m_nRepeatCount; }
-    void SetLinkedLabel(CFontStatic* label) { m_pLinkedLabel = label; }
+    void SetLinkedLabel(CFontStatic* label);
     BOOL IsHover() const { return m_bHover; }
     BOOL IsPressed() const { return m_bPressed; }
 
@@ -56,7 +56,7 @@ private:
     BOOL m_bPressed = FALSE;
     BOOL m_bAutoRepeat = FALSE;
     int m_nRepeatCount = 0;
-    CFontStatic* m_pLinkedLabel = nullptr;
+    QPointer<CFontStatic> m_pLinkedLabel;
     QImage m_lastFace; // what is on the screen when no face applies
     std::unique_ptr<CRepeatTimer> m_repeatTimer;
 };

@@ -51,12 +51,14 @@ protected:
     }
     int Count(int id) const { return static_cast<int>(std::count(commands.begin(), commands.end(), id)); }
 
+    // Declared before the window: closing the window takes the focus from the edit,
+    // whose commit still reports.
+    std::vector<int> commands;
     CManualClock clock;
     QWidget window;
     CNumEdit* edit = nullptr;
     CNumSpin* spin = nullptr;
     QLineEdit* other = nullptr;
-    std::vector<int> commands;
 };
 
 TEST_F(EditFixture, FocusLossCommitsTheTypedDelay)
