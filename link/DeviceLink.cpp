@@ -671,6 +671,16 @@ bool CDeviceLink::HandleNotice(const LinkNotice& notice)
     case WM_DEVICECHANGE:
         OnDeviceChangeNotice(notice.wParam, notice.text);
         return true;
+    case WM_DEVICE_VIEW_MODE:
+        g_nViewMode = static_cast<int>(notice.wParam);
+        return true;
+    case WM_DEVICE_POSITIONS_READ: {
+        // The device may report any byte; the program knows four positions.
+        Lock lock(g_csSendQueue);
+        if (g_DelayField[kDelayCurrentPosition] > kListenPositions - 1)
+            g_DelayField[kDelayCurrentPosition] = kListenPositions - 1;
+        return true;
+    }
     default:
         return false;
     }

@@ -112,9 +112,9 @@ public:
     void ShowConnectFailure();
     void SetConnectButtonState(BOOL bConnected);
 
-    // Runs the link's part of a delivered notice; the view does its own part
-    // (controls, lamps, message boxes) for the same notice. Returns true when the
-    // notice belonged to the link.
+    // Runs the link's part of a delivered notice (everything but the windows); the
+    // view then does its own part (controls, lamps, message boxes) for the same
+    // notice. Returns true when the link had a part in it.
     bool HandleNotice(const LinkNotice& notice);
     void OnDeviceImageRead(int group);
     void OnDeviceBatchDone();

@@ -14,6 +14,7 @@
 #include "link/DeviceLink.h"
 #include "link/HidTransport.h"
 #include "link/KTVDataLinkModel.h"
+#include "link/SerialTransport.h"
 #include "link/Transport.h"
 #include "model/Bytes.h"
 #include "model/KTV_Data.h"
@@ -194,6 +195,9 @@ TEST_P(DeviceLinkTest, DownloadAllPresetsWritesEveryGroupAndEndsTheBatch)
     f->notify.Clear();
     f->link.DownloadAllPresets();
     EXPECT_EQ(g_bBulkTransfer.load(), 1);
+    // 6 + 7 + 1 + 6 + 10 x 8 frames; the delay write is not counted and the last frame
+    // keeps the counter.
+    EXPECT_EQ(f->link.GetBatchCounter(), 98);
     ASSERT_TRUE(f->Pump([] { return g_bBulkTransfer.load() == 0; }, 15000));
     EXPECT_EQ(f->notify.Count(WM_DEVICE_BATCH_DONE), 1);
     const auto state = f->sim.Snapshot();
@@ -320,6 +324,66 @@ TEST_P(DeviceLinkTest, SetterOfTheRealModelReachesTheDevice)
     f->link.SetModel(&f->model);
 }
 
+TEST(DeviceLinkBulk, StorePresetIntoADeviceGroupEndsOnTheLastBlock)
+{
+    LinkFixture f(TRANSPORT_USB_HID);
+    ASSERT_TRUE(f.ConnectOnline());
+    {
+        Lock lock(g_csSendQueue);
+        g_DeviceImage[OutBlockOffset(5) + 40] = 0x5C;
+    }
+    f.sim.ClearLog();
+    f.notify.Clear();
+    f.link.SendPresetToDevice(3, TRUE);
+    EXPECT_EQ(f.model.m_nStores, 1);
+    ASSERT_TRUE(f.Pump([] { return g_bBulkTransfer.load() == 0; }));
+    const auto state = f.sim.Snapshot();
+    EXPECT_EQ(state.requests.size() - static_cast<size_t>(state.CountRequests(devsim::kCommandRead)), 8u);
+    for (const auto& r : state.requests)
+        if (r.IsWrite())
+            EXPECT_EQ(r.group, 3);
+    EXPECT_EQ(state.groups[2][static_cast<size_t>(OutBlockOffset(5) + 40)], 0x5C);
+    EXPECT_EQ(f.notify.Count(WM_DEVICE_BATCH_DONE), 1);
+}
+
+TEST(DeviceLinkBulk, RecallOfADeviceGroupLoadsTheLiveSettings)
+{
+    LinkFixture f(TRANSPORT_USB_HID);
+    ASSERT_TRUE(f.ConnectOnline());
+    const int loads = f.model.Loads();
+    f.link.ReadPresetFromDevice(4);
+    EXPECT_EQ(g_bOnline.load(), 0);
+    ASSERT_TRUE(f.Pump([] { return g_bOnline.load() == 1 && g_bBulkTransfer.load() == 0; }));
+    EXPECT_EQ(f.model.Loads(), loads + 1);
+    EXPECT_EQ(f.link.GetBatchCounter(), 6);
+    const auto state = f.sim.Snapshot();
+    Lock lock(g_csSendQueue);
+    EXPECT_EQ(0, std::memcmp(g_DeviceImage + kOffOutBlock, state.groups[3].data() + kOffOutBlock, 6 * kOutBlockSize));
+}
+
+TEST(DeviceLinkBulk, LinkedChannelCopyIsSentMutedAndEndsOnItsBlock)
+{
+    LinkFixture f(TRANSPORT_USB_HID);
+    ASSERT_TRUE(f.ConnectOnline());
+    f.sim.ClearLog();
+    f.link.SetLinkButtons(false, false, true, false);
+    f.link.SendChannelBlockMuted(2); // not the last of CH3/CH4: no batch
+    EXPECT_EQ(g_bBulkTransfer.load(), 0);
+    f.link.SendChannelBlockMuted(3);
+    EXPECT_EQ(g_bBulkTransfer.load(), 1);
+    ASSERT_TRUE(f.Pump([] { return g_bBulkTransfer.load() == 0; }));
+    ASSERT_TRUE(f.sim.WaitFor(
+        [](const devsim::CDevSimState& s) { return s.CountRequests(devsim::kCommandWrite, devsim::kBlockOutput, 3) == 3; },
+        2000));
+    // Basic slot off, the block, the basic slot back on.
+    std::vector<int> slots;
+    for (const auto& r : f.sim.Requests())
+        if (r.IsWrite() && r.item == 3)
+            slots.push_back(r.payload.size() == 8 ? r.slot : -1);
+    EXPECT_EQ(slots, (std::vector<int>{31, -1, 31}));
+    EXPECT_TRUE(f.model.m_on[3]);
+}
+
 // ---------------------------------------------------------------------------
 // Per-transport behaviour
 // ---------------------------------------------------------------------------
@@ -436,6 +500,33 @@ TEST(DeviceLinkSerial, SilentDeviceGetsThreeTriesThenFailure)
     ASSERT_TRUE(f.Pump([&] { return !f.link.IsConnected(); }, 8000));
     EXPECT_TRUE(f.notify.HasStatusText(LINK_STATUS_MESSAGE_BOX, "Connection failure!"));
     EXPECT_EQ(f.sim.RequestCount(), 3);
+}
+
+TEST(DeviceLinkSerial, ClearingTheQueueMakesThePortForgetItsCommand)
+{
+    LinkFixture f(TRANSPORT_COM_PORT);
+    ASSERT_TRUE(f.ConnectOnline());
+    f.sim.SetSilent(true); // the poll in flight stays the port's current command
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    f.link.StopIo(FALSE);
+    auto* serial = dynamic_cast<CSerialTransport*>(f.link.Transport());
+    ASSERT_NE(serial, nullptr);
+    ASSERT_NE(serial->CurrentCommand(), nullptr);
+    f.link.Command().ClearQueue();
+    EXPECT_EQ(serial->CurrentCommand(), nullptr);
+}
+
+TEST(DeviceLinkNotices, ViewModeAndListeningPositionFromTheDevice)
+{
+    LinkFixture f(TRANSPORT_USB_HID);
+    uint8_t delays[kDelayFieldSize] = {};
+    delays[kDelayCurrentPosition] = 9;
+    f.sim.SetDelayField(delays);
+    f.sim.SetViewMode(2);
+    ASSERT_TRUE(f.ConnectOnline());
+    EXPECT_EQ(g_nViewMode, 2);
+    Lock lock(g_csSendQueue);
+    EXPECT_EQ(g_DelayField[kDelayCurrentPosition], 3);
 }
 
 TEST(DeviceLinkSerial, CorruptReplyIsAnsweredByASecondSend)
