@@ -261,6 +261,29 @@ TEST(DevSimHid, RebootsAfterTheReplyToStepFiftyFour)
     hid.SetChangeSink(nullptr);
 }
 
+TEST(DevSimHid, ScopeServesTheProgramsHidTransport)
+{
+    CDevSim sim;
+    CDevSimHidScope usb(sim);
+    usb.Device().SetForeignSibling(true); // the transport must pass over release 0x0100
+    auto transport = CreateTransport(TRANSPORT_USB_HID);
+    ASSERT_EQ(transport->Open(), TransportStatus::Ok);
+    EXPECT_EQ(transport->Describe(), usb.Device().Path());
+    const auto frame = ReadItemFrame(4);
+    uint8_t report[65] = {};
+    std::memcpy(report + 1, frame.data(), frame.size());
+    ASSERT_EQ(transport->Write(report, sizeof report, 20), TransportStatus::Ok);
+    uint8_t in[65];
+    size_t received = 0;
+    ASSERT_EQ(transport->Read(in, sizeof in, received, 500), TransportStatus::Ok);
+    ASSERT_EQ(received, 65u);
+    auto reply = CDevSim::ParseReply(std::vector<uint8_t>(in + 1, in + 65));
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->item, 4);
+    sim.Unplug();
+    EXPECT_EQ(transport->Read(in, sizeof in, received, 100), TransportStatus::Gone);
+}
+
 TEST(DevSimTcp, ServesClientsOnAnyFreePort)
 {
     CDevSim sim;

@@ -36,6 +36,20 @@
 //
 // Inspection: Snapshot() copies the whole state; Inspect(f) runs f on it under the
 // lock; WaitFor(pred, ms) waits until pred holds (use it in place of sleeps).
+//
+// Typical end-to-end uses:
+//   sim.SetIdText("XXXX-AV1.05") / sim.SetMajorVersion('2')   identification refused
+//   sim.ResendFrames({3}) / sim.ResendWhen(match, n)           resend requests
+//   sim.SetResendAlways(true)                                  a device that never takes a frame
+//   sim.CorruptReplies(1) / sim.CorruptWhen(match)             a reply with a bad checksum
+//   sim.SetSilent(true), sim.DropItem(3)                       no reply at all / for one item
+//   sim.SetReplyDelayMs(ms)                                    a slow device
+//   sim.WaitFor([](const CDevSimState& s) {                    unplug in the middle of a batch
+//       return s.CountRequests(kCommandWrite, kBlockOutput) >= 3; }, 2000);
+//   sim.Unplug(); ... sim.Replug();
+//   sim.SetNeedsFirmware(true)                                 empty data replies
+//   sim.SetReplyHook(...)                                      any malformed reply
+//   sim.Snapshot().image == the program's g_DeviceImage        after a read or a batch
 
 #include <chrono>
 #include <condition_variable>

@@ -233,4 +233,17 @@ void CDevSimHidDevice::HandleClosed(int generation)
         m_nOpenGeneration = 0;
 }
 
+CDevSimHidScope::CDevSimHidScope(CDevSim& sim, CDeviceChangeSink* sink, std::string path)
+    : m_device(std::make_shared<CDevSimHidDevice>(sim, std::move(path)))
+{
+    m_device->SetChangeSink(sink);
+    SetHidDeviceAccess(m_device);
+}
+
+CDevSimHidScope::~CDevSimHidScope()
+{
+    m_device->SetChangeSink(nullptr);
+    SetHidDeviceAccess(nullptr);
+}
+
 } // namespace devsim

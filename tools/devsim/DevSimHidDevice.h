@@ -91,4 +91,23 @@ private:
     CDeviceChangeSink* m_pSink = nullptr;
 };
 
+// Installs a simulated HID device as the program's device access for the lifetime of
+// the scope, and hands the program's change sink to it:
+//   devsim::CDevSim sim;
+//   devsim::CDevSimHidScope usb(sim, &link);   // link: the CDeviceChangeSink (CDeviceLink)
+//   link.OnAutoConnect();                      // finds and opens the simulated device
+// The destructor detaches the sink and restores hidapi; stop the link's worker first.
+class CDevSimHidScope {
+public:
+    explicit CDevSimHidScope(CDevSim& sim, CDeviceChangeSink* sink = nullptr, std::string path = "devsim:hid0");
+    ~CDevSimHidScope();
+    CDevSimHidScope(const CDevSimHidScope&) = delete;
+    CDevSimHidScope& operator=(const CDevSimHidScope&) = delete;
+    CDevSimHidDevice& Device() { return *m_device; }
+    std::shared_ptr<CDevSimHidDevice> Shared() { return m_device; }
+
+private:
+    std::shared_ptr<CDevSimHidDevice> m_device;
+};
+
 } // namespace devsim
