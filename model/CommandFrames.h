@@ -26,7 +26,7 @@ inline constexpr uint8_t kFramePreamble[4] = {0x5E, 0x5E, 0x5E, 0xEE};
 inline constexpr uint8_t kCmdWrite = 0xA1;
 inline constexpr uint8_t kCmdRead = 0xA2;
 inline constexpr uint8_t kFrameEnd = 0xAA;
-inline constexpr uint8_t kStoreFlag = 77; // 'w': the reply goes into the group's stored image
+inline constexpr uint8_t kStoreFlag = 0x77; // 'w': the reply goes into the group's stored image
 
 inline constexpr int kBlockSystem = 9;
 inline constexpr int kBlockPoll = 7;      // MakeSlotFrame: the level poll instead of a slot

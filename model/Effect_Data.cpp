@@ -18,6 +18,7 @@ constexpr int kEffectLowPass = 20000;
 CEffect_Data::CEffect_Data()
 {
     m_EQ.BuildEffectBands(kBands - 1, kCrossoverSlot, kEffectLowPass);
+    m_BandDefaults.Capture(m_EQ);
 }
 
 int* CEffect_Data::ParameterField(int areaByte)
@@ -60,7 +61,7 @@ int CEffect_Data::LoadFromImage(const uint8_t* area, int* refused)
         *ParameterField(b) = area[b];
     LoadCrossoverSlot(GetHighPass(), GetLowPass(), area + kOffCrossover);
     for (int i = 0; i < kBands && i < m_EQ.GetSize(); ++i)
-        bad += m_EQ.LoadBandRecord(area + kSlotSize * i, i) ? 0 : 1;
+        bad += m_BandDefaults.Load(m_EQ, area + kSlotSize * i, i) ? 0 : 1;
     if (refused)
         *refused = bad;
     return kBands;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "model/BandDefaults.h"
 #include "model/ChannelCurve.h"
 #include "model/Globals.h"
 #include "model/KTVEQ.h"
@@ -29,7 +30,8 @@ public:
     CEffect_Data();
 
     // Loads from an effect area laid out as the image's; returns the number of bands.
-    // `refused` (optional) receives the number of band records refused as impossible.
+    // `refused` (optional) receives the number of band records refused as impossible;
+    // those bands take their construction values.
     int LoadFromImage(const uint8_t* area, int* refused = nullptr);
     void StoreToImage();
     // All three flags := flag. Clearing (FALSE) also ends any frequency still stepping.
@@ -70,6 +72,7 @@ private:
     int m_nParam139 = 40;
     int m_nParam143 = 0;
     CKTVEQ m_EQ;
+    CBandDefaults<kBands> m_BandDefaults;
     CChannelCurve m_Curve;
     CArgb m_clrCurve{255, 255, 0, 0};
     CArgb m_clrCurvePlus = g_clrCurveEffect;

@@ -22,15 +22,17 @@ constexpr int kLowestCrossover = 20;
 constexpr int kDelayFieldItem = 64;
 constexpr int kMusicBasicSlot = 9;
 
-// The loader's limits on the crossover frequencies an image may carry.
+// The loader's limits on the crossover frequencies an image may carry. The fields are
+// unsigned, as the filters read them: taken as signed, a high-pass of 32768 Hz or more
+// would pass unlimited and a low-pass that high would drop to 20 Hz.
 void LimitCrossovers(uint8_t* block)
 {
     uint8_t* high = block + kOffHighPassFrequency;
-    if (GetI16(high) > kHighestCrossover)
-        PutI16(high, kHighestCrossover);
+    if (GetU16(high) > kHighestCrossover)
+        PutU16(high, kHighestCrossover);
     uint8_t* low = block + kOffLowPassFrequency;
-    if (GetI16(low) < kLowestCrossover)
-        PutI16(low, kLowestCrossover);
+    if (GetU16(low) < kLowestCrossover)
+        PutU16(low, kLowestCrossover);
 }
 
 } // namespace

@@ -36,7 +36,8 @@ public:
     // levels of the live image are clamped and out-of-range crossover frequencies of the
     // image corrected first. Mode 0 or 10 (a device read) also loads the effect block;
     // other modes (-1 for preset files) leave it as it is. Returns the number of band
-    // records refused as impossible (0 for a sound image); their bands keep their values.
+    // records refused as impossible (0 for a sound image); those bands take their
+    // construction values, so the result does not depend on what was loaded before.
     int LoadFromImage(uint8_t* image, int mode);
     // Writes every object into the live image, without frames.
     void StoreToImage();

@@ -58,6 +58,7 @@ void CKTV_OutData::InitBands(int count, int slot, int role, int highPassFrequenc
 {
     Lock lock(g_csSendQueue);
     m_EQ.BuildOutputBands(count, slot, role, highPassFrequency, lowPassFrequency);
+    m_BandDefaults.Capture(m_EQ);
 }
 
 void CKTV_OutData::SetChannel(int index)
@@ -195,7 +196,7 @@ int CKTV_OutData::LoadFromBlock(const uint8_t* block)
     Lock lock(g_csSendQueue);
     int refused = 0;
     for (int i = 0; i < kBands && i < GetBandCount(); ++i)
-        refused += m_EQ.LoadBandRecord(block + kSlotSize * i, i) ? 0 : 1;
+        refused += m_BandDefaults.Load(m_EQ, block + kSlotSize * i, i) ? 0 : 1;
 
     m_strName = FixedToStringN(block + kOffOutName, kNameBytes);
 

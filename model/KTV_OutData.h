@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "model/BandDefaults.h"
 #include "model/ChannelCurve.h"
 #include "model/Globals.h"
 #include "model/KTVEQ.h"
@@ -106,8 +107,8 @@ public:
     void SetAllChanged(BOOL flag);
 
     // ---- block and frames
-    // Returns the number of band records refused as impossible (their bands keep their
-    // values).
+    // Returns the number of band records refused as impossible; those bands take their
+    // construction values.
     int LoadFromBlock(const uint8_t* block);
     void StoreToImage();
     std::unique_ptr<CSendData> StoreName();
@@ -156,6 +157,7 @@ private:
     CChannelCurve m_Curve;
     std::string m_strName;
     CKTVEQ m_EQ;
+    CBandDefaults<kBands> m_BandDefaults;
     uint8_t m_nPhase = 0;
     uint8_t m_nOutputOn = 0;
     int16_t m_nGain = 60;

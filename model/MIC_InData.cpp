@@ -35,6 +35,7 @@ void CMIC_InData::InitBands(int count, int slot, int lowPassFrequency)
 {
     Lock lock(g_csSendQueue);
     m_EQ.BuildMicBands(count, slot, lowPassFrequency);
+    m_BandDefaults.Capture(m_EQ);
 }
 
 CFilter* CMIC_InData::GetBand(int i)
@@ -64,7 +65,7 @@ int CMIC_InData::LoadFromBlock(const uint8_t* block)
     Lock lock(g_csSendQueue);
     int refused = 0;
     for (int i = 0; i < kBands && i < m_EQ.GetSize(); ++i)
-        refused += m_EQ.LoadBandRecord(block + kSlotSize * i, i) ? 0 : 1;
+        refused += m_BandDefaults.Load(m_EQ, block + kSlotSize * i, i) ? 0 : 1;
 
     // The mic's name is taken as the bytes stand, up to the first zero byte.
     const uint8_t* name = block + kInOffName;

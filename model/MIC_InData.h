@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "model/BandDefaults.h"
 #include "model/ChannelCurve.h"
 #include "model/Globals.h"
 #include "model/KTVEQ.h"
@@ -58,7 +59,8 @@ public:
     // All four flags := flag. Clearing (FALSE) also ends any frequency still stepping.
     void SetAllChanged(BOOL flag);
 
-    // Returns the number of band records refused as impossible.
+    // Returns the number of band records refused as impossible; those bands take their
+    // construction values.
     int LoadFromBlock(const uint8_t* block);
     void StoreToImage();
     std::unique_ptr<CSendData> StoreBasic(BOOL bFrame);
@@ -76,6 +78,7 @@ private:
 
     CChannelCurve m_Curve;
     CKTVEQ m_EQ;
+    CBandDefaults<kBands> m_BandDefaults;
     std::string m_strName = "Mic 1";
     int m_nLevel = 0;
     int m_nSwitch = 1;

@@ -35,6 +35,7 @@ void CMusic_InData::InitBands(int count, int slot, int lowPassFrequency)
 {
     Lock lock(g_csSendQueue);
     m_EQ.BuildMusicBands(count, slot, lowPassFrequency);
+    m_BandDefaults.Capture(m_EQ);
 }
 
 void CMusic_InData::SetGain(int code)
@@ -78,7 +79,7 @@ int CMusic_InData::LoadFromBlock(const uint8_t* block)
     Lock lock(g_csSendQueue);
     int refused = 0;
     for (int i = 0; i < kBands && i < m_EQ.GetSize(); ++i)
-        refused += m_EQ.LoadBandRecord(block + kSlotSize * i, i) ? 0 : 1;
+        refused += m_BandDefaults.Load(m_EQ, block + kSlotSize * i, i) ? 0 : 1;
 
     m_strName = FixedToStringN(block + kInOffName, kNameBytes);
 

@@ -141,13 +141,16 @@ TEST_F(CommandFrames, LiveMusicBlockForAGroupSwitchesMusicOn)
 
 TEST_F(CommandFrames, BlockReadStoreFlag)
 {
+    // The store flag is the letter 'w' (0x77), the byte the device echoes in its reply
+    // and the reply parser keys on.
     struct Case { int group; BOOL intoLive; uint8_t flag; };
-    const Case cases[] = {{3, FALSE, 77}, {3, TRUE, 0}, {0, TRUE, 77}, {0, FALSE, 77}};
+    const Case cases[] = {{3, FALSE, 0x77}, {3, TRUE, 0}, {0, TRUE, 0x77}, {0, FALSE, 0x77}, {20, FALSE, 0x77}};
     for (const auto& c : cases) {
         auto d = MakeBlockReadFrame(c.group, 4, 1, c.intoLive, FALSE);
         const Bytes want = Expected({0xA2, 0x01, static_cast<uint8_t>(c.group), 4, 1, c.flag, 0, 0}, Bytes(8, 0));
         EXPECT_EQ(FrameBytes(*d), want) << c.group << " " << c.intoLive;
     }
+    EXPECT_EQ(MakeBlockReadFrame(3, 4, 1, FALSE)->GetData()[kFrameSlot], 'w');
 }
 
 TEST_F(CommandFrames, SystemReads)

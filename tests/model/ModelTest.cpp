@@ -295,6 +295,30 @@ TEST_F(ModelFixture, LoaderLimitsCrossoversAndInputLevelsInTheImage)
     EXPECT_EQ(model->GetEffect()->GetParameter(139), 100);
 }
 
+// The crossover fields are u16: the limits apply to the unsigned value, so a corrupt
+// high-pass of 40000 Hz is lowered and a corrupt low-pass of 40000 Hz is not taken for a
+// negative frequency and crushed to 20 Hz.
+TEST_F(ModelFixture, CrossoverLimitsReadTheFieldsUnsigned)
+{
+    struct Case { unsigned highIn; unsigned lowIn; unsigned highOut; unsigned lowOut; };
+    const Case cases[] = {
+        {20000, 20, 20000, 20},   {20001, 19, 20000, 20},     {32767, 0, 20000, 20},
+        {32768, 32768, 20000, 32768}, {40000, 40000, 20000, 40000}, {0xFFFF, 0xFFFF, 20000, 0xFFFF},
+        {0, 20000, 0, 20000},     {150, 9000, 150, 9000},
+    };
+    model->StoreToImage();
+    uint8_t* ch3 = g_DeviceImage + OutBlockOffset(2);
+    for (const auto& c : cases) {
+        PutU16(ch3 + 256, c.highIn);
+        PutU16(ch3 + 260, c.lowIn);
+        model->LoadFromImage(g_DeviceImage, -1);
+        EXPECT_EQ(GetU16(ch3 + 256), c.highOut) << c.highIn;
+        EXPECT_EQ(GetU16(ch3 + 260), c.lowOut) << c.lowIn;
+        EXPECT_EQ(model->GetOutput(2)->GetHighPass()->GetFrequency(), static_cast<int>(c.highOut)) << c.highIn;
+        EXPECT_EQ(model->GetOutput(2)->GetLowPass()->GetFrequency(), static_cast<int>(c.lowOut)) << c.lowIn;
+    }
+}
+
 TEST_F(ModelFixture, OnlyDeviceModesReloadTheEffectBlock)
 {
     model->StoreToImage();
@@ -760,28 +784,68 @@ TEST_F(ModelFixture, ScanAndSettersRunConcurrently)
 namespace {
 
 // The start-up image holds zero records for output bands 9..30, which no device writes:
-// the loader refuses them (the bands keep their values) and says how many. After one
-// load and store the image is one the model carries exactly.
+// the loader refuses them (those bands take their construction values) and says how
+// many. The store then writes flat, bypassed bands on the ISO centres there, exactly what
+// a model stores before any load, and every other byte the model owns as it was. After
+// one load and store the image is one the model carries exactly.
 TEST_F(ModelFixture, DefaultImageLoadsStoresAndReachesAFixedPoint)
 {
+    const Bytes startUp = Image();
     EXPECT_EQ(model->LoadFromImage(g_DeviceImage, 0), 6 * 22);
     model->StoreToImage();
     const Bytes once = Image();
+    for (int c = 0; c < 6; ++c) {
+        const uint8_t* b = once.data() + OutBlockOffset(c);
+        for (int k = 0; k < 9; ++k)
+            EXPECT_EQ(Bytes(b + 8 * k, b + 8 * k + 8), Bytes(startUp.data() + OutBlockOffset(c) + 8 * k,
+                                                             startUp.data() + OutBlockOffset(c) + 8 * k + 8))
+                << "valid start-up record kept: channel " << c << " band " << k;
+        for (int k = 9; k < 31; ++k) {
+            uint8_t flat[8];
+            PutBandRecord(flat, g_IsoFreq[k], 600, 15, 2, 0);
+            EXPECT_EQ(Bytes(b + 8 * k, b + 8 * k + 8), Bytes(flat, flat + 8)) << "channel " << c << " band " << k;
+        }
+    }
     CKTV_Data second;
     EXPECT_EQ(second.LoadFromImage(g_DeviceImage, 0), 0);
     second.StoreToImage();
     EXPECT_EQ(Image(), once);
 }
 
-TEST_F(ModelFixture, ImpossibleBandRecordIsRefusedAndCounted)
+// A refused record gives the band its construction values, not what an earlier image
+// left in it: the same image always loads into the same model.
+TEST_F(ModelFixture, ImpossibleBandRecordIsRefusedCountedAndGivesTheConstructionBand)
 {
     model->StoreToImage();
-    uint8_t* rec = g_DeviceImage + OutBlockOffset(2) + 8 * 4;
-    PutBandRecord(rec, 500, 700, 400, 0, 0); // Q code beyond the table
-    PutBandRecord(g_DeviceImage + kOffMusicBlock + 8, 500, 700, 10, 0, 9); // type 9
-    const int before = model->GetOutput(2)->GetBand(4)->GetFrequency();
-    EXPECT_EQ(model->LoadFromImage(g_DeviceImage, -1), 2);
-    EXPECT_EQ(model->GetOutput(2)->GetBand(4)->GetFrequency(), before);
+    const Bytes fresh = Image();
+    // First a sound image with edited bands.
+    PutBandRecord(g_DeviceImage + OutBlockOffset(2) + 8 * 4, 5000, 700, 40, 1, 0);
+    PutBandRecord(g_DeviceImage + kOffMusicBlock + 8 * 1, 3000, 450, 60, 0, 0);
+    PutBandRecord(g_DeviceImage + kOffMicBlock + 8 * 0, 700, 500, 80, 1, 2);
+    PutBandRecord(g_DeviceImage + kOffEffect + 8 * 2, 4000, 420, 90, 0, 0);
+    ASSERT_EQ(model->LoadFromImage(g_DeviceImage, 0), 0);
+    ASSERT_EQ(model->GetOutput(2)->GetBand(4)->GetFrequency(), 5000);
+
+    struct Case { int offset; const char* what; };
+    const Case cases[] = {
+        {OutBlockOffset(2) + 8 * 4, "output band, Q code beyond the table"},
+        {kOffMusicBlock + 8 * 1, "music band, type 9"},
+        {kOffMicBlock + 8 * 0, "mic low shelf, gain code 0"},
+        {kOffEffect + 8 * 2, "effect band, slope 200"},
+    };
+    PutBandRecord(g_DeviceImage + cases[0].offset, 500, 700, 400, 0, 0);
+    PutBandRecord(g_DeviceImage + cases[1].offset, 500, 700, 10, 0, 9);
+    PutBandRecord(g_DeviceImage + cases[2].offset, 0, 0, 0, 0, 0);
+    PutBandRecord(g_DeviceImage + cases[3].offset, 500, 700, 10, 200, 0);
+    EXPECT_EQ(model->LoadFromImage(g_DeviceImage, 0), 4);
+    EXPECT_EQ(model->GetOutput(2)->GetBand(4)->GetFrequency(), 50);
+    EXPECT_TRUE(model->GetOutput(2)->GetBand(4)->IsBypassed());
+    EXPECT_EQ(model->GetMicInput(0)->GetBand(0)->GetType(), CFilter::kLowShelf);
+    model->StoreToImage();
+    for (const auto& c : cases)
+        EXPECT_EQ(Bytes(g_DeviceImage + c.offset, g_DeviceImage + c.offset + 8),
+                  Bytes(fresh.data() + c.offset, fresh.data() + c.offset + 8))
+            << c.what;
 }
 
 } // namespace
