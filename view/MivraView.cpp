@@ -33,6 +33,8 @@ void CMivraView::OnInitialUpdate(CKTV_Data* model)
     m_backChinese = LoadSkin(IDB_MAIN_BACK_ZH);
     g_pMainView = this;
     g_pLinkNotifyWnd = this;
+    // The language of messages and unit texts follows the interface from here on.
+    g_bChineseMsg = g_bChinese;
     m_pModel = model;
     m_pGraph->SetNotifyView(this);
     m_pGraph->SetModel(model);

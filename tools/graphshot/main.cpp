@@ -1,5 +1,5 @@
 // Renders the response graph with a busy channel, and the main window, to PNG files:
-//   graphshot [graph.png] [window.png] [caption.png] [--chinese]
+//   graphshot [graph.png] [window.png] [caption.png] [--chinese] [--bypass]
 // The pictures are what the program shows, drawn without a screen.
 
 #include <QApplication>
@@ -82,10 +82,13 @@ int main(int argc, char* argv[])
     std::string windowPng = "window.png";
     std::string captionPng;
     bool chinese = false;
+    bool bypass = false;
     int positional = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--chinese") == 0)
             chinese = true;
+        else if (std::strcmp(argv[i], "--bypass") == 0)
+            bypass = true;
         else if (positional++ == 0)
             graphPng = argv[i];
         else if (positional == 2)
@@ -106,6 +109,8 @@ int main(int argc, char* argv[])
     Tune(model.GetOutput(0), kFrontLeft, 80, 9000);
     Tune(model.GetOutput(1), kFrontRight, 70, 12000);
     Tune(model.GetOutput(5), kSub, 25, 90);
+    if (bypass)
+        model.GetOutput(0)->BypassAllBands(TRUE);
     g_bCurveVisible[1] = 1;
     g_bCurveVisible[5] = 1;
 
