@@ -88,6 +88,114 @@ bool IsFirmwareStep(int item)
     return (item >= kStepEnter && item <= kStepDspEnd) || item == kStepHandshake;
 }
 
+// Payload of a system write by item (-1: the device knows no write of that item).
+int SystemWritePayload(int item)
+{
+    switch (item) {
+    case kItemName:
+    case kItemSecondName: return kNameSize;
+    case kItemInputSource: return 4;
+    case kItemText: return kSystemTextSize;
+    case kItemLockRecord: return 7;
+    case kItemLockByte:
+    case kItemAddressTable:
+    case kItem48:
+    case kItem49:
+    case kItemLimitFlag: return 1;
+    case kItemCrossoverLimit:
+    case kItem53: return 2;
+    case kItemDelayField: return kDelayFieldSize;
+    default: return item >= kItemFirstByteItem && item <= kItemLastByteItem ? 1 : -1;
+    }
+}
+
+// Payload of a firmware step (-1: any).
+int FirmwarePayload(int step)
+{
+    switch (step) {
+    case kStepHandshake: return 48;
+    case kStepEnter:
+    case kStepDspErase: return 16;
+    case kStepDspData:
+    case kStepMcuData: return 48;
+    case kStepMcuStart: return kMcuStartWordSize;
+    case kStepEnd: return 1;
+    default: return -1;
+    }
+}
+
+int BlockWritePayload(int block)
+{
+    switch (block) {
+    case kBlockMic:
+    case kBlockMusic: return kInputSize;
+    case kBlockEffect: return kEffectWriteSize;
+    case kBlockOutput: return kOutputSize;
+    default: return -1;
+    }
+}
+
+constexpr int kOutputBasicSlot = 31;
+constexpr int kOutputLastLinkedSlot = 33; // slots 0..30, 32 and 33 may carry the link flag
+
+// What the request layout says about one verified frame; empty when it conforms.
+std::string CheckLayout(const CDevSimRequest& r)
+{
+    auto fail = [&r](const std::string& what) { return "request " + std::to_string(r.index) + ": " + what; };
+    const size_t n = r.payload.size();
+    if (r.zero != 0)
+        return fail("byte 11 is " + std::to_string(r.zero));
+    if (r.command != kCommandWrite && r.command != kCommandRead)
+        return fail("unknown command " + std::to_string(r.command));
+    const bool system = r.block == kBlockSystem;
+    const bool idTable = system && r.item == kItemAddressTable && r.IsRead();
+    if (!idTable && r.address != 1)
+        return fail("device address " + std::to_string(r.address));
+    if (!system && BlockWritePayload(r.block) < 0)
+        return fail("unknown block type " + std::to_string(r.block));
+    if (r.IsRead()) {
+        if (r.link != 0)
+            return fail("a read with the link flag");
+        if (idTable) {
+            if (n != 1 || r.payload[0] != r.address)
+                return fail("item 21 read without its argument");
+            return {};
+        }
+        if (n != static_cast<size_t>(kSlotSize) || std::any_of(r.payload.begin(), r.payload.end(), [](uint8_t b) { return b; }))
+            return fail("a read request without its eight zero bytes");
+        if (system ? r.slot != 0 : (r.slot != 0 && r.slot != kReadMark))
+            return fail("read request slot byte " + std::to_string(r.slot));
+        return {};
+    }
+    if (system) {
+        const int expected = IsFirmwareStep(r.item) ? FirmwarePayload(r.item) : SystemWritePayload(r.item);
+        if (!IsFirmwareStep(r.item) && expected < 0)
+            return fail("write of system item " + std::to_string(r.item));
+        if (expected >= 0 && n != static_cast<size_t>(expected))
+            return fail("item " + std::to_string(r.item) + " carries " + std::to_string(n) + " bytes, not " +
+                        std::to_string(expected));
+        if (r.link != 0 || r.slot != 0)
+            return fail("system write with slot or link byte set");
+        return {};
+    }
+    if (n == static_cast<size_t>(kSlotSize)) {
+        if (r.group != 0)
+            return fail("slot write to group " + std::to_string(r.group));
+        if (r.block != kBlockOutput && r.link != 0)
+            return fail("link flag on an input or effect slot");
+        if (r.block == kBlockOutput && r.link != 0 && (r.slot == kOutputBasicSlot || r.slot > kOutputLastLinkedSlot))
+            return fail("link flag on output slot " + std::to_string(r.slot));
+        return {};
+    }
+    if (n != static_cast<size_t>(BlockWritePayload(r.block)))
+        return fail("block write of " + std::to_string(n) + " bytes to block type " + std::to_string(r.block));
+    if (r.slot != 0)
+        return fail("block write with slot " + std::to_string(r.slot));
+    if (r.block != kBlockOutput && r.link != 0)
+        return fail("link flag on an input or effect block");
+    return {};
+}
+
 } // namespace
 
 int CDevSimState::BlockOffset(int block, int channel, int* size)
@@ -165,6 +273,7 @@ void CDevSim::ClearLogLocked()
 {
     m_state.requests.clear();
     m_state.badFrames = 0;
+    m_state.protocolErrors.clear();
     m_state.repliesSent = 0;
     m_state.levelPolls = 0;
     m_state.firmware = CDevSimFirmware{};
@@ -264,6 +373,12 @@ std::vector<CDevSimOutput> CDevSim::HandleFrame(const std::vector<uint8_t>& fram
                 req.payload.assign(frame.begin() + kRequestHeaderSize, frame.end() - kRequestTrailerSize);
         }
 
+        if (req.valid) {
+            std::string error = CheckLayout(req);
+            if (!error.empty())
+                m_state.protocolErrors.push_back(std::move(error));
+        }
+
         std::vector<uint8_t> reply;
         bool reboot = false;
         const bool dropped = req.valid && req.IsSystem() && m_droppedItems.count(req.item) > 0;
@@ -271,6 +386,8 @@ std::vector<CDevSimOutput> CDevSim::HandleFrame(const std::vector<uint8_t>& fram
             // no reply
         } else if (!req.valid) {
             ++m_state.badFrames;
+            m_state.protocolErrors.push_back("request " + std::to_string(req.index) +
+                                             ": bad frame (length, checksum or end byte)");
             reply = BuildReply(kReplyResend, m_state.address, req.group, req.block, req.item, req.slot, {},
                                req.link, req.zero);
         } else if (m_bResendAlways || m_resendIndices.count(req.index) > 0 || TakeMatch(m_resendMatches, req)) {

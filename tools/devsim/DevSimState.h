@@ -67,6 +67,10 @@ struct CDevSimState {
 
     std::vector<CDevSimRequest> requests; // every frame taken, bad ones included
     int badFrames = 0;
+    // Frames that break the request layout (a wrong length for their kind, a stray
+    // byte 11, a link flag where none belongs, a broken checksum...), one line each.
+    // An end-to-end test of the program expects this to stay empty.
+    std::vector<std::string> protocolErrors;
     int repliesSent = 0;
     int plugCycles = 0; // unplug-replug pairs, the firmware reboot included
     CDevSimFirmware firmware;
