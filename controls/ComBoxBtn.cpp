@@ -11,6 +11,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <climits>
 
 #include "controls/ControlFonts.h"
 #include "controls/ControlMessages.h"
@@ -170,8 +171,9 @@ void CDropListBox::focusOutEvent(QFocusEvent* e)
 
 // ---- CDropWnd ----
 
-CDropWnd::CDropWnd(CComBoxBtn* owner)
-    : QWidget(owner, Qt::Popup | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_pOwner(owner)
+CDropWnd::CDropWnd(QWidget* owner, std::function<void(int)> onChoose)
+    : QWidget(owner, Qt::Popup | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_pOwner(owner),
+      m_onChoose(std::move(onChoose))
 {
     m_pList = new CDropListBox(this);
     connect(m_pList, &CDropListBox::UserSelChange, this, &CDropWnd::OnSelChange);
@@ -214,7 +216,8 @@ void CDropWnd::OnSelChange(bool insidePopup)
         return;
     hide();
     if (insidePopup && sel >= 0) {
-        m_pOwner->OnDropListSelect(sel);
+        if (m_onChoose)
+            m_onChoose(sel);
     } else {
         QSignalBlocker block(m_pList);
         m_pList->setCurrentRow(m_pList->Remembered());
@@ -257,7 +260,7 @@ BOOL CComBoxBtn::CreateDropList(QWidget*, int listId)
 {
     m_nListWidth = width();
     if (!m_pPopup)
-        m_pPopup = new CDropWnd(this);
+        m_pPopup = new CDropWnd(this, [this](int index) { OnDropListSelect(index); });
     m_pPopup->List()->SetListFont(m_font, m_nFontHeight);
     m_nListId = listId;
     return TRUE;
@@ -437,4 +440,112 @@ void CComBoxBtn::paintEvent(QPaintEvent*)
         const QRect tr = rect().adjusted(m_nTextLeft, 0, -m_nTextRight, 0);
         p.drawText(tr, Qt::AlignCenter | Qt::TextSingleLine, text());
     }
+}
+
+// ---- CDropButton ----
+
+CDropButton::CDropButton(QWidget* parent) : QAbstractButton(parent)
+{
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+    setFont(ArialCellFont(14));
+}
+
+BOOL CDropButton::CreateDropList(int heightLimit)
+{
+    m_nHeightLimit = heightLimit;
+    if (!m_pPopup)
+        m_pPopup = new CDropWnd(this, [this](int index) { OnChoose(index); });
+    m_pPopup->List()->SetListFont(font(), 14);
+    return TRUE;
+}
+
+void CDropButton::AddString(const QString& text)
+{
+    if (m_pPopup)
+        m_pPopup->List()->AddItem(text);
+}
+
+void CDropButton::SetCurSel(int index)
+{
+    if (!m_pPopup)
+        return;
+    CDropListBox* list = m_pPopup->List();
+    {
+        QSignalBlocker block(list);
+        list->setCurrentRow(index);
+    }
+    if (index >= 0 && index < list->count())
+        list->SetSelected(index);
+    QListWidgetItem* item = list->item(index);
+    setText(item ? item->text() : QString());
+    update();
+}
+
+int CDropButton::GetCurSel() const
+{
+    return m_pPopup ? m_pPopup->List()->currentRow() : -1;
+}
+
+void CDropButton::SetColors(const QColor& normal, const QColor& hover, const QColor& frame, const QColor& text)
+{
+    m_normal = normal;
+    m_hover = hover;
+    m_frame = frame;
+    m_text = text;
+    update();
+}
+
+void CDropButton::OnChoose(int index)
+{
+    SetCurSel(index);
+    const int id = CtrlId(this);
+    PostToLoop(this, [this, id, index] { emit Posted(WM_DROPLIST_SELECT, id, index); });
+}
+
+void CDropButton::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton && m_pPopup && !m_pPopup->isVisible()) {
+        // Below the button, without a look at the work area.
+        CDropListBox* list = m_pPopup->List();
+        const QPoint tl = mapToGlobal(QPoint(0, 0));
+        const CRect button(tl.x(), tl.y(), tl.x() + width(), tl.y() + height());
+        const CRect noLimit(INT_MIN / 2, INT_MIN / 2, INT_MAX / 2, INT_MAX / 2);
+        const CRect r = PlaceDropList(button, width(), list->count(), list->ItemHeight(), noLimit, m_nHeightLimit);
+        m_pPopup->setGeometry(r.left, r.top, r.Width(), r.Height());
+        m_pPopup->show();
+    }
+    QAbstractButton::mousePressEvent(e);
+}
+
+void CDropButton::enterEvent(QEnterEvent* e)
+{
+    m_bHover = true;
+    update();
+    QAbstractButton::enterEvent(e);
+}
+
+void CDropButton::leaveEvent(QEvent* e)
+{
+    m_bHover = false;
+    update();
+    QAbstractButton::leaveEvent(e);
+}
+
+void CDropButton::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setPen(m_frame);
+    p.setBrush(m_bHover ? m_hover : m_normal);
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    const qreal ax = width() - 10.5, ay = height() / 2.0;
+    QPolygonF tri;
+    tri << QPointF(ax - 4, ay - 2) << QPointF(ax + 4, ay - 2) << QPointF(ax, ay + 3);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(m_text);
+    p.drawPolygon(tri);
+    p.setPen(m_text);
+    p.setFont(HasChinese(text()) ? FontForText(text(), font().pixelSize()) : font());
+    p.drawText(rect().adjusted(5, 0, -20, 0), Qt::AlignCenter | Qt::TextSingleLine, text());
 }

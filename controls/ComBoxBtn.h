@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPointer>
 
+#include <functional>
 #include <vector>
 
 #include "platform/Rect.h"
@@ -67,7 +68,8 @@ private:
 class CDropWnd : public QWidget {
     Q_OBJECT
 public:
-    explicit CDropWnd(CComBoxBtn* owner);
+    // onChoose receives the chosen index (the WM_DROPLIST_SELECT the popup sent its owner).
+    CDropWnd(QWidget* owner, std::function<void(int)> onChoose);
     CDropListBox* List() const { return m_pList; }
     bool IsShown() const { return isVisible(); }
 
@@ -79,8 +81,43 @@ protected:
 private:
     void OnSelChange(bool insidePopup);
 
-    CComBoxBtn* m_pOwner;
+    QWidget* m_pOwner;
+    std::function<void(int)> m_onChoose;
     CDropListBox* m_pList;
+};
+
+// The self-drawn variant: a framed face in a normal or hover fill with an arrow and its
+// caption, opening the same list; a choice is posted with its own control id.
+class CDropButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit CDropButton(QWidget* parent = nullptr);
+    BOOL CreateDropList(int heightLimit = 130);
+    void AddString(const QString& text);
+    void SetCurSel(int index);
+    int GetCurSel() const;
+    void SetColors(const QColor& normal, const QColor& hover, const QColor& frame, const QColor& text);
+    CDropWnd* Popup() const { return m_pPopup; }
+
+signals:
+    void Posted(unsigned message, int wParam, int lParam);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void enterEvent(QEnterEvent* e) override;
+    void leaveEvent(QEvent* e) override;
+
+private:
+    void OnChoose(int index);
+
+    CDropWnd* m_pPopup = nullptr;
+    int m_nHeightLimit = 130;
+    bool m_bHover = false;
+    QColor m_normal{40, 48, 66};
+    QColor m_hover{13, 133, 138};
+    QColor m_frame{90, 100, 122};
+    QColor m_text{255, 255, 255};
 };
 
 class CComBoxBtn : public QAbstractButton {

@@ -163,3 +163,34 @@ TEST_F(DropFixture, TwentyEntriesScroll)
 }
 
 } // namespace
+
+namespace {
+
+TEST(DropButton, ChoicePostsItsOwnId)
+{
+    QWidget window;
+    window.resize(200, 200);
+    CDropButton b(&window);
+    SetCtrlId(&b, 4711);
+    b.setGeometry(10, 10, 80, 20);
+    ASSERT_TRUE(b.CreateDropList());
+    for (const char* t : {"A", "B"})
+        b.AddString(QString::fromLatin1(t));
+    b.SetCurSel(0);
+    NoticeLog log;
+    log.Listen(&b);
+    ShowActive(window);
+    QTest::mousePress(&b, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mouseRelease(&b, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    ASSERT_TRUE(b.Popup()->isVisible());
+    CDropListBox* list = b.Popup()->List();
+    const QPoint at = list->visualItemRect(list->item(1)).center();
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    DeliverPosted();
+    ASSERT_EQ(log.notices.size(), 1u);
+    EXPECT_EQ(log.notices[0].wParam, 4711);
+    EXPECT_EQ(log.notices[0].lParam, 1);
+    EXPECT_EQ(b.text(), "B");
+}
+
+} // namespace

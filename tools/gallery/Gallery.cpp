@@ -400,6 +400,17 @@ bool DropLists(const QString& out)
     grouped->AddItem(QStringLiteral("Bessel"));
     grouped->setGeometry(316, 114, 120, 42);
     grouped->setCurrentRow(1);
+    s.Caption(316, 170, QStringLiteral("self-drawn drop button (normal, hover)"), 200);
+    for (int i = 0; i < 2; ++i) {
+        auto* d = new CDropButton(&s);
+        d->setGeometry(316 + i * 96, 188, 88, 20);
+        d->CreateDropList();
+        d->AddString(QStringLiteral("Atk × 2"));
+        d->AddString(QStringLiteral("Atk × 4"));
+        d->SetCurSel(i);
+        if (i == 1)
+            Hover(d);
+    }
     return s.Save(out, QStringLiteral("droplists.png"));
 }
 
