@@ -389,4 +389,50 @@ TEST_F(GraphInteraction, AnOutputPageOutsideViewModes1And2StaysAsItWas)
     EXPECT_NE(Paint(), before);
 }
 
+TEST_F(GraphInteraction, OtherChannelsShowOnlyWhileTheirCurveIsSwitchedOn)
+{
+    CKTV_OutData* ch1 = model->GetOutput(0);
+    ch1->SetEqMode(0);
+    ch1->GetBand(17)->SetGainIndex(350); // +15 dB at 1 kHz: well away from CH2's flat line
+    const CArgb c = ch1->GetCurveColorPlus();
+    auto ch1Pixels = [&] {
+        const QImage img = Paint();
+        int n = 0;
+        for (int y = 10; y < 280; ++y)
+            for (int x = 35; x < 690; ++x)
+                n += QColor(img.pixel(x, y)) == QColor(c.r, c.g, c.b);
+        return n;
+    };
+    graph->Redraw(-1);
+    EXPECT_EQ(ch1Pixels(), 0);
+    g_bCurveVisible[0] = 1;
+    graph->Redraw(-1);
+    EXPECT_GT(ch1Pixels(), 50);
+    g_bCurveVisible[0] = 0;
+}
+
+TEST_F(GraphInteraction, InputPagesCarryTheirObjectCodeAndDragTheirCrossovers)
+{
+    graph->ShowMusicInput(0);
+    EXPECT_EQ(graph->GetMode(), 3);
+    EXPECT_EQ(graph->GetObjectCode(), 512);
+    CFilter* hp = model->GetMusicInput(0)->GetHighPass();
+    const int before = hp->GetFrequency();
+    DragHandle(hp, QPoint(Column(300), Centre(hp->GetHandleRect()).y()));
+    EXPECT_NE(hp->GetFrequency(), before);
+    EXPECT_LE(hp->GetFrequency(), model->GetMusicInput(0)->GetLowPass()->GetFrequency());
+    Tick(kGraphNotifyTimerMs);
+    ASSERT_EQ(log.notices.size(), 1u);
+    EXPECT_EQ(log.notices[0].lParam, 512);
+    (void)Paint(); // an object page draws its curve as Bezier segments
+
+    graph->ShowMicInput(0);
+    EXPECT_EQ(graph->GetObjectCode(), 256);
+    graph->ShowEffect();
+    EXPECT_EQ(graph->GetMode(), 1);
+    EXPECT_EQ(graph->GetObjectCode(), 0);
+    EXPECT_EQ(graph->GetCurrentItem(), nullptr);
+    (void)Paint();
+}
+
 } // namespace
