@@ -339,9 +339,11 @@ TEST(DeviceLinkBulk, StorePresetIntoADeviceGroupEndsOnTheLastBlock)
     ASSERT_TRUE(f.Pump([] { return g_bBulkTransfer.load() == 0; }));
     const auto state = f.sim.Snapshot();
     EXPECT_EQ(state.requests.size() - static_cast<size_t>(state.CountRequests(devsim::kCommandRead)), 8u);
-    for (const auto& r : state.requests)
-        if (r.IsWrite())
+    for (const auto& r : state.requests) {
+        if (r.IsWrite()) {
             EXPECT_EQ(r.group, 3);
+        }
+    }
     EXPECT_EQ(state.groups[2][static_cast<size_t>(OutBlockOffset(5) + 40)], 0x5C);
     EXPECT_EQ(f.notify.Count(WM_DEVICE_BATCH_DONE), 1);
 }

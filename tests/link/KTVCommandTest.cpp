@@ -177,7 +177,7 @@ TEST_F(KTVCommandTest, BadChecksumOrEndByteIsDroppedAndTheNextFrameTaken)
     auto badSum = good;
     badSum[badSum.size() - 2] ^= 0x01;
     auto badEnd = good;
-    badEnd.back() = 0xAB;
+    badEnd[badEnd.size() - 1] = 0xAB;
     for (const auto& bad : {badSum, badEnd}) {
         QueuePoll();
         g_LinkFlags.bBadFrame = false;
@@ -510,10 +510,11 @@ TEST_F(KTVCommandTest, EverySystemItemLandsInItsField)
         EXPECT_TRUE(Feed(WireReply(kReplyData, 0, kBlockSystem, c.item, 0, c.payload))) << c.item;
         EXPECT_EQ(cmd.GetQueueCount(), 0) << "item " << c.item << " leaves the head queued";
         EXPECT_TRUE(c.stored()) << "item " << c.item;
-        if (c.message)
+        if (c.message) {
             EXPECT_EQ(notify.Count(c.message), 1) << c.item;
-        else
+        } else {
             EXPECT_TRUE(notify.All().empty()) << c.item;
+        }
     }
 }
 
@@ -645,8 +646,9 @@ TEST_F(KTVCommandTest, OverlongRepliesStoreOnlyWhatFitsTheirTarget)
                                    std::vector<uint8_t>(static_cast<size_t>(c.payload), 0xC3))))
             << c.name;
         EXPECT_EQ(cmd.GetQueueCount(), 0) << c.name;
-        if (c.guard)
+        if (c.guard) {
             EXPECT_EQ(*c.guard, guard) << c.name;
+        }
     }
     EXPECT_EQ(g_EffectGroups[19][kEffectGroupSize - 1], 0xC3);
 }

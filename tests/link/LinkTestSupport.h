@@ -151,11 +151,13 @@ private:
 inline std::vector<uint8_t> ReplyFrame(uint8_t code, int group, int block, int channel, int slot,
                                        const std::vector<uint8_t>& payload)
 {
-    std::vector<uint8_t> f = {0xEE, code, 1, static_cast<uint8_t>(group), static_cast<uint8_t>(block),
-                              static_cast<uint8_t>(channel), static_cast<uint8_t>(slot), 0, 0,
-                              static_cast<uint8_t>(payload.size() & 0xFF),
-                              static_cast<uint8_t>(payload.size() >> 8)};
-    f.insert(f.end(), payload.begin(), payload.end());
+    std::vector<uint8_t> f;
+    f.reserve(payload.size() + 13);
+    for (int b : {0xEE, static_cast<int>(code), 1, group, block, channel, slot, 0, 0,
+                  static_cast<int>(payload.size() & 0xFF), static_cast<int>(payload.size() >> 8)})
+        f.push_back(static_cast<uint8_t>(b));
+    for (uint8_t b : payload)
+        f.push_back(b);
     uint8_t x = 0;
     for (size_t i = 1; i < f.size(); ++i)
         x ^= f[i];
@@ -168,9 +170,9 @@ inline std::vector<uint8_t> ReplyFrame(uint8_t code, int group, int block, int c
 inline std::vector<uint8_t> WireReply(uint8_t code, int group, int block, int channel, int slot,
                                       const std::vector<uint8_t>& payload)
 {
-    std::vector<uint8_t> w = {0x5E, 0x5E, 0x5E};
-    auto f = ReplyFrame(code, group, block, channel, slot, payload);
-    w.insert(w.end(), f.begin(), f.end());
+    std::vector<uint8_t> w(3, 0x5E);
+    for (uint8_t b : ReplyFrame(code, group, block, channel, slot, payload))
+        w.push_back(b);
     return w;
 }
 
