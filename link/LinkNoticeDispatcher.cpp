@@ -1,0 +1,20 @@
+#include "link/LinkNoticeDispatcher.h"
+
+#include <utility>
+
+#include <QMetaObject>
+
+CLinkNoticeDispatcher::CLinkNoticeDispatcher(Handler handler, QObject* parent)
+    : QObject(parent), m_handler(std::move(handler))
+{
+}
+
+void CLinkNoticeDispatcher::PostLinkNotice(const LinkNotice& notice)
+{
+    QMetaObject::invokeMethod(
+        this, [this, notice] {
+            if (m_handler)
+                m_handler(notice);
+        },
+        Qt::QueuedConnection);
+}
