@@ -183,7 +183,9 @@ std::optional<double> ParseNumber(std::string_view text)
     }
     double v = 0;
     auto [ptr, ec] = std::from_chars(b, e, v);
-    if (ec != std::errc() || ptr != e)
+    // from_chars also reads "inf" and "nan": no edit means those, and no caller could
+    // take them as a value.
+    if (ec != std::errc() || ptr != e || !std::isfinite(v))
         return std::nullopt;
     return v;
 }

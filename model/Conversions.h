@@ -60,5 +60,5 @@ BOOL IsNameUsed(int own, const uint8_t* name, BOOL bGroups, int length);
 // after the point, as printf's "%0.Nf" gives them in the C locale.
 std::string FormatFixed(double value, int decimals);
 // Parses a decimal number ("-3.5", "1e3"); leading and trailing white space is allowed,
-// anything else makes it fail.
+// anything else makes it fail, and so do "inf", "nan" and numbers beyond a double.
 std::optional<double> ParseNumber(std::string_view text);

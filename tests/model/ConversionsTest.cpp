@@ -190,6 +190,9 @@ TEST(NumberTexts, FormattingIgnoresTheProcessLocale)
     EXPECT_FALSE(ParseNumber("").has_value());
     EXPECT_FALSE(ParseNumber("+-1").has_value());
     EXPECT_FALSE(ParseNumber("12abc").has_value());
+    for (const char* notANumber : {"inf", "-inf", "nan", "infinity", "NAN", "1e999"})
+        EXPECT_FALSE(ParseNumber(notANumber).has_value()) << notANumber;
+    EXPECT_EQ(ParseNumber("1e3"), 1000.0);
     std::setlocale(LC_ALL, saved.c_str());
     if (!german)
         GTEST_LOG_(INFO) << "de_DE.UTF-8 not installed; checked under the current locale";
