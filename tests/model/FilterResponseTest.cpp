@@ -173,8 +173,8 @@ TEST_F(FilterResponse, CrossoverAsymptoticSlopes)
     for (int s = 0; s < 7; ++s) {
         for (int xo = 0; xo < 3; ++xo) {
             const CFilter f = MakeCrossover(3, xo, s, 5000);
-            // 50 Hz vs 100 Hz: grid indices 31.. find them
-            const double d = f.GetResponse()[57] - f.GetResponse()[33]; // 102 Hz vs 51.1 Hz
+            // Grid indices 57 and 33: 102 Hz and 51.1 Hz, an octave apart, far below 5 kHz.
+            const double d = f.GetResponse()[57] - f.GetResponse()[33];
             EXPECT_NEAR(d, slopesDb[s], 0.35) << "slope case " << s << " type " << xo;
         }
     }
