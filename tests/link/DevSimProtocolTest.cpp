@@ -31,6 +31,13 @@ protected:
             g_DelayField[i] = static_cast<uint8_t>(3 * i);
     }
 
+    void TearDown() override
+    {
+        InitDefaultData();
+        for (int c = 0; c < 6; ++c)
+            g_LinkGroup[c] = c;
+    }
+
     // Sends a frame the program built; returns the reply code (0 when none).
     int Send(const std::unique_ptr<CSendData>& frame)
     {
