@@ -107,7 +107,7 @@ struct CFirmwareStartResult {
 
 class CFirmwareUpdate : public IFirmwareCycle {
 public:
-    // Registers itself as the link's firmware cycle.
+    // Registers itself as the link's firmware cycle; the link must outlive it.
     explicit CFirmwareUpdate(CDeviceLink& link);
     ~CFirmwareUpdate() override;
     CFirmwareUpdate(const CFirmwareUpdate&) = delete;

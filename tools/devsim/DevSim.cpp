@@ -686,73 +686,66 @@ void CDevSim::StoreFirmware(CDevSimRequest& req)
 
 // ---- Content -------------------------------------------------------------------------
 
-#define DEVSIM_LOCKED(body)                                                                                    \
-    do {                                                                                                       \
-        {                                                                                                      \
-            std::lock_guard lock(m_mutex);                                                                     \
-            body;                                                                                              \
-        }                                                                                                      \
-        m_changed.notify_all();                                                                                \
-    } while (0)
-
 void CDevSim::SetImage(const uint8_t* image)
 {
-    DEVSIM_LOCKED(std::memcpy(m_state.image.data(), image, kImageSize));
+    Change([&] { std::memcpy(m_state.image.data(), image, kImageSize); });
 }
 
 void CDevSim::SetGroupImage(int group, const uint8_t* image)
 {
     if (group < 1 || group > kGroupCount)
         return;
-    DEVSIM_LOCKED(std::memcpy(m_state.groups[group - 1].data(), image, kImageSize));
+    Change([&] { std::memcpy(m_state.groups[group - 1].data(), image, kImageSize); });
 }
 
 void CDevSim::SetEffectGroup(int group, const uint8_t* record)
 {
     if (group < kEffectGroupFirst || group >= kEffectGroupFirst + kEffectGroupCount)
         return;
-    DEVSIM_LOCKED(std::memcpy(m_state.effectGroups[group - kEffectGroupFirst].data(), record, kEffectGroupSize));
+    Change([&] { std::memcpy(m_state.effectGroups[group - kEffectGroupFirst].data(), record, kEffectGroupSize); });
 }
 
 void CDevSim::SetSystemArea(const uint8_t* area)
 {
-    DEVSIM_LOCKED(std::memcpy(m_state.systemArea.data(), area, kSystemAreaSize));
+    Change([&] { std::memcpy(m_state.systemArea.data(), area, kSystemAreaSize); });
 }
 
 void CDevSim::SetDelayField(const uint8_t* field)
 {
-    DEVSIM_LOCKED(std::memcpy(m_state.delayField.data(), field, kDelayFieldSize));
+    Change([&] { std::memcpy(m_state.delayField.data(), field, kDelayFieldSize); });
 }
 
 void CDevSim::SetSystemText(const std::string& text)
 {
-    DEVSIM_LOCKED(m_state.systemText.fill(' ');
-                  std::memcpy(m_state.systemText.data(), text.data(), std::min<size_t>(text.size(), kSystemTextSize)));
+    Change([&] {
+        m_state.systemText.fill(' ');
+        std::memcpy(m_state.systemText.data(), text.data(), std::min<size_t>(text.size(), kSystemTextSize));
+    });
 }
 
 void CDevSim::SetIdText(const std::string& text)
 {
-    DEVSIM_LOCKED(CopyText(m_state.idText, text, kIdTextSize - 1));
+    Change([&] { CopyText(m_state.idText, text, kIdTextSize - 1); });
 }
 
 void CDevSim::SetMajorVersion(char digit)
 {
-    DEVSIM_LOCKED(m_state.idText[kMajorVersionIndex] = static_cast<uint8_t>(digit));
+    Change([&] { m_state.idText[kMajorVersionIndex] = static_cast<uint8_t>(digit); });
 }
 
 void CDevSim::SetSerial(const std::string& text)
 {
-    DEVSIM_LOCKED(CopyText(m_state.serial, text, kSerialSize));
+    Change([&] { CopyText(m_state.serial, text, kSerialSize); });
 }
 
 void CDevSim::SetViewMode(int mode)
 {
-    DEVSIM_LOCKED(m_state.viewMode = static_cast<uint8_t>(mode));
+    Change([&] { m_state.viewMode = static_cast<uint8_t>(mode); });
 }
 
 void CDevSim::SetNeedsFirmware(bool needs)
 {
-    DEVSIM_LOCKED(m_state.needsFirmware = needs);
+    Change([&] { m_state.needsFirmware = needs; });
 }
 
 // ---- Inspection ---------------------------------------------------------------------
@@ -795,59 +788,64 @@ CDevSimFirmware CDevSim::Firmware() const
 
 void CDevSim::ClearLog()
 {
-    DEVSIM_LOCKED(ClearLogLocked());
+    Change([&] { ClearLogLocked(); });
 }
 
 // ---- Faults -----------------------------------------------------------------------------
 
 void CDevSim::ResendFrames(const std::set<int>& indices)
 {
-    DEVSIM_LOCKED(m_resendIndices = indices);
+    Change([&] { m_resendIndices = indices; });
 }
 
 void CDevSim::ResendWhen(DevSimMatch match, int times)
 {
-    DEVSIM_LOCKED(m_resendMatches.emplace_back(std::move(match), times));
+    Change([&] { m_resendMatches.emplace_back(std::move(match), times); });
 }
 
 void CDevSim::SetResendAlways(bool on)
 {
-    DEVSIM_LOCKED(m_bResendAlways = on);
+    Change([&] { m_bResendAlways = on; });
 }
 
 void CDevSim::CorruptReplies(int count)
 {
-    DEVSIM_LOCKED(m_nCorruptCount = count);
+    Change([&] { m_nCorruptCount = count; });
 }
 
 void CDevSim::CorruptWhen(DevSimMatch match, int times)
 {
-    DEVSIM_LOCKED(m_corruptMatches.emplace_back(std::move(match), times));
+    Change([&] { m_corruptMatches.emplace_back(std::move(match), times); });
 }
 
 void CDevSim::SetSilent(bool on)
 {
-    DEVSIM_LOCKED(m_bSilent = on);
+    Change([&] { m_bSilent = on; });
 }
 
 void CDevSim::DropItem(int item, bool drop)
 {
-    DEVSIM_LOCKED(if (drop) m_droppedItems.insert(item); else m_droppedItems.erase(item));
+    Change([&] {
+        if (drop)
+            m_droppedItems.insert(item);
+        else
+            m_droppedItems.erase(item);
+    });
 }
 
 void CDevSim::SetReplyDelayMs(int ms)
 {
-    DEVSIM_LOCKED(m_nReplyDelayMs = ms);
+    Change([&] { m_nReplyDelayMs = ms; });
 }
 
 void CDevSim::SetReplyHook(DevSimReplyHook hook)
 {
-    DEVSIM_LOCKED(m_hook = std::move(hook));
+    Change([&] { m_hook = std::move(hook); });
 }
 
 void CDevSim::SetRebootMs(int ms)
 {
-    DEVSIM_LOCKED(m_nRebootMs = ms);
+    Change([&] { m_nRebootMs = ms; });
 }
 
 bool CDevSim::IsPlugged() const

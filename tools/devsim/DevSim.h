@@ -200,6 +200,16 @@ private:
     void SetPlugged(bool plugged);
     void ResetFaultsLocked();
     void ClearLogLocked();
+    // Runs f under the mutex, then wakes WaitFor.
+    template <class F>
+    void Change(F&& f)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            f();
+        }
+        m_changed.notify_all();
+    }
     void RebootThread();
     void CancelReplug();
 
