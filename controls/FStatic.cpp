@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPainterPathStroker>
+#include <QPaintEngine>
 
 #include <algorithm>
 #include <mutex>
@@ -80,6 +81,42 @@ bool IsParametricPeaking(const CFilter* f)
 
 using Lock = std::lock_guard<std::recursive_mutex>;
 
+// Cuts a segment to the rows top..bottom; false when nothing of it lies there.
+bool ClipToRows(QLineF& l, double top, double bottom)
+{
+    QPointF a = l.p1();
+    QPointF b = l.p2();
+    if ((a.y() < top && b.y() < top) || (a.y() > bottom && b.y() > bottom))
+        return false;
+    auto cut = [](QPointF& p, const QPointF& other, double row) {
+        const double t = (row - p.y()) / (other.y() - p.y());
+        p = QPointF(p.x() + (other.x() - p.x()) * t, row);
+    };
+    if (a.y() < top)
+        cut(a, b, top);
+    else if (a.y() > bottom)
+        cut(a, b, bottom);
+    if (b.y() < top)
+        cut(b, a, top);
+    else if (b.y() > bottom)
+        cut(b, a, bottom);
+    l = QLineF(a, b);
+    return true;
+}
+
+// Format of the surface a painter draws on, when it is an image (the widget's backing
+// store or an image of the caller).
+QImage::Format SurfaceFormat(QPainter& p)
+{
+    QPaintDevice* d = p.paintEngine() ? p.paintEngine()->paintDevice() : p.device();
+    if (d && d->devType() == QInternal::Image) {
+        const QImage::Format f = static_cast<QImage*>(d)->format();
+        if (f == QImage::Format_RGB32 || f == QImage::Format_ARGB32_Premultiplied)
+            return f;
+    }
+    return QImage::Format_RGB32;
+}
+
 } // namespace
 
 CFStatic::CFStatic(QWidget* parent) : QWidget(parent)
@@ -97,6 +134,9 @@ CFStatic::CFStatic(QWidget* parent) : QWidget(parent)
     m_MarkerHigh.prepare(QTransform(), marker);
     m_MarkerLow.setText(QStringLiteral("L"));
     m_MarkerLow.prepare(QTransform(), marker);
+    // Badges under the marker numbers, drawn once: the handles are always 16 x 16.
+    m_BadgeNormal = MakeBadge(kMarkerFill, kMarkerRing);
+    m_BadgeIdle = MakeBadge(kMarkerFill, kMarkerRingIdle);
 }
 
 CFStatic::~CFStatic() = default;
@@ -226,6 +266,11 @@ CFilter* CFStatic::HighlightedItem() const
     return m_pCurItem;
 }
 
+bool CFStatic::IsShownChannel(const CKTV_OutData* out) const
+{
+    return m_nMode == kGraphModeOutput && out == m_pCurOut;
+}
+
 bool CFStatic::PlotFollowsModel() const
 {
     // The output page is drawn only in the two view modes that show it.
@@ -251,7 +296,7 @@ void CFStatic::PrepareCurves()
     Lock lock(g_csSendQueue);
     for (int c = 0; c < 6; ++c)
         if (g_bCurveVisible[c])
-            if (CKTV_OutData* out = m_pModel->GetOutput(c))
+            if (CKTV_OutData* out = m_pModel->GetOutput(c); out && !IsShownChannel(out))
                 out->UpdateCurve();
     m_bAllBypassed = false;
     switch (m_nMode) {
@@ -512,11 +557,16 @@ void CFStatic::Render(QPainter& p)
     const CRect& plot = m_Layout.plot;
     if (plot.IsRectEmpty())
         return;
+    // The plot image takes the surface's own pixel format and is copied in, not blended:
+    // it is opaque.
     const QSize size(plot.Width(), plot.Height());
+    const QImage::Format format = SurfaceFormat(p);
     if (m_PlotImage.size() != size) {
-        m_PlotImage = QImage(size, QImage::Format_RGB32); // opaque: copied, not blended
+        m_PlotImage = QImage(size, format);
         m_PlotImage.fill(kFrameFill);
         m_bPlotDirty = true;
+    } else if (m_PlotImage.format() != format) {
+        m_PlotImage = m_PlotImage.convertToFormat(format); // keeps the picture
     }
     if (m_bPlotDirty) {
         QPainter ip(&m_PlotImage);
@@ -525,7 +575,10 @@ void CFStatic::Render(QPainter& p)
         RenderPlot(ip);
         m_bPlotDirty = false;
     }
+    p.save();
+    p.setCompositionMode(QPainter::CompositionMode_Source);
     p.drawImage(QPoint(plot.left, plot.top), m_PlotImage);
+    p.restore();
 }
 
 void CFStatic::RenderFrame(QPainter& p) const
@@ -580,17 +633,12 @@ void CFStatic::PrepareAxisTexts()
 
 void CFStatic::RenderGrid(QPainter& p) const
 {
+    // One-pixel lines as one-pixel fills: the same pixels, without the line rasteriser.
     const CRect& plot = m_Layout.plot;
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(QPen(kGridLine, 1));
-    for (int i = 1; i < kGraphGridLines; ++i) {
-        const int x = m_Layout.gridX[i];
-        p.drawLine(x, plot.top, x, plot.bottom - 1);
-    }
-    for (int i = 1; i <= kGraphGainSteps; ++i) {
-        const int y = GraphGridRow(plot, i);
-        p.drawLine(plot.left, y, plot.right - 1, y);
-    }
+    for (int i = 1; i < kGraphGridLines; ++i)
+        p.fillRect(QRect(m_Layout.gridX[i], plot.top, 1, plot.Height()), kGridLine);
+    for (int i = 1; i <= kGraphGainSteps; ++i)
+        p.fillRect(QRect(plot.left, GraphGridRow(plot, i), plot.Width(), 1), kGridLine);
 }
 
 void CFStatic::RenderCurve(QPainter& p, const CChannelCurve& curve, CArgb colour, bool bezier) const
@@ -617,10 +665,18 @@ void CFStatic::RenderCurve(QPainter& p, const CChannelCurve& curve, CArgb colour
         // caps close the joints (neighbouring points are only 1/24 octave apart).
         pen.setCapStyle(Qt::SquareCap);
         p.setPen(pen);
+        // Steep crossover slopes leave the plot far below its edge; only the part of a
+        // segment within reach of the plot is drawn, cut where it leaves (same slope).
+        const double top = m_Layout.plot.top - kCurvePenWidth;
+        const double bottom = m_Layout.plot.bottom + kCurvePenWidth;
         QLineF segments[kGridPoints - 1];
-        for (int i = 0; i + 1 < kGridPoints; ++i)
-            segments[i] = QLineF(pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y);
-        p.drawLines(segments, kGridPoints - 1);
+        int count = 0;
+        for (int i = 0; i + 1 < kGridPoints; ++i) {
+            QLineF l(pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y);
+            if (ClipToRows(l, top, bottom))
+                segments[count++] = l;
+        }
+        p.drawLines(segments, count);
     } else {
         // A translucent curve would show its overlapping caps: one stroke.
         pen.setJoinStyle(Qt::BevelJoin);
@@ -683,20 +739,8 @@ void CFStatic::RenderMarkers(QPainter& p, const Subject& s)
         // the channel's colour when it is the band in hand, dimmed while it does nothing.
         const bool active = f == lit || f == m_pCurItem;
         const bool idle = f->IsBypassed() && !IsCrossover(f);
-        const QRectF disc(h.left + 0.5, h.top + 0.5, h.Width() - 1.0, h.Height() - 1.0);
-        p.setRenderHint(QPainter::Antialiasing, true);
-        if (active) {
-            p.setPen(QPen(kMarkerText, 1));
-            p.setBrush(channel);
-        } else {
-            p.setPen(QPen(idle ? kMarkerRingIdle : kMarkerRing, 1));
-            p.setBrush(kMarkerFill);
-        }
-        if (IsCrossover(f))
-            p.drawRoundedRect(disc, 3, 3);
-        else
-            p.drawEllipse(disc);
-        p.setRenderHint(QPainter::Antialiasing, false);
+        const Badge& badge = active ? ActiveBadge(channel) : idle ? m_BadgeIdle : m_BadgeNormal;
+        p.drawImage(QPoint(h.left, h.top), IsCrossover(f) ? badge.square : badge.disc);
 
         const QSizeF ts = text->size();
         double x = h.left;
@@ -716,6 +760,34 @@ void CFStatic::RenderMarkers(QPainter& p, const Subject& s)
         p.drawStaticText(QPointF(x, y), *text);
     }
     p.restore();
+}
+
+CFStatic::Badge CFStatic::MakeBadge(const QColor& fill, const QColor& ring)
+{
+    Badge b;
+    for (QImage* img : {&b.disc, &b.square}) {
+        *img = QImage(kBadgeSize, kBadgeSize, QImage::Format_ARGB32_Premultiplied);
+        img->fill(Qt::transparent);
+        QPainter p(img);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setPen(QPen(ring, 1));
+        p.setBrush(fill);
+        const QRectF r(0.5, 0.5, kBadgeSize - 1.0, kBadgeSize - 1.0);
+        if (img == &b.disc)
+            p.drawEllipse(r);
+        else
+            p.drawRoundedRect(r, 3, 3);
+    }
+    return b;
+}
+
+const CFStatic::Badge& CFStatic::ActiveBadge(const QColor& channel)
+{
+    if (m_BadgeActive.disc.isNull() || m_BadgeActiveColour != channel.rgb()) {
+        m_BadgeActive = MakeBadge(channel, kMarkerText);
+        m_BadgeActiveColour = channel.rgb();
+    }
+    return m_BadgeActive;
 }
 
 void CFStatic::RenderBandwidthHandles(QPainter& p, const Subject& s) const
@@ -801,12 +873,12 @@ void CFStatic::RenderPlot(QPainter& p)
     // 3, 4. Grid.
     RenderGrid(p);
 
-    // 5. Other output channels that are switched on.
+    // 5. Other output channels that are switched on (the selected one follows on top).
     const bool output = m_nMode == kGraphModeOutput;
     if (m_pModel)
         for (int c = 0; c < 6; ++c)
             if (g_bCurveVisible[c])
-                if (CKTV_OutData* out = m_pModel->GetOutput(c))
+                if (CKTV_OutData* out = m_pModel->GetOutput(c); out && !IsShownChannel(out))
                     RenderCurve(p, out->GetCurve(), out->GetCurveColorPlus(), false);
 
     // 6. The selected channel on top, and the bypass overlay.

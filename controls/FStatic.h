@@ -100,6 +100,8 @@ private:
     CFilter* Item(int i) const;
     CFilter* HighlightedItem() const;
     bool PlotFollowsModel() const;
+    // The output channel whose page is shown: computed and drawn once, last.
+    bool IsShownChannel(const CKTV_OutData* out) const;
     void PrepareCurves();
 
     void BeginDragAt(CPoint p);
@@ -118,6 +120,15 @@ private:
     void RenderMarkers(QPainter& p, const Subject& s);
     void RenderBandwidthHandles(QPainter& p, const Subject& s) const;
     void RenderBandText(QPainter& p) const;
+
+    // A marker's badge, as a round band marker and as a square crossover marker.
+    struct Badge {
+        QImage disc;
+        QImage square;
+    };
+    static constexpr int kBadgeSize = 16;
+    static Badge MakeBadge(const QColor& fill, const QColor& ring);
+    const Badge& ActiveBadge(const QColor& channel);
 
     QObject* m_pNotifyView = nullptr;
     CKTV_Data* m_pModel = nullptr;
@@ -152,4 +163,8 @@ private:
     std::array<QStaticText, 33> m_MarkerTexts;
     QStaticText m_MarkerHigh;
     QStaticText m_MarkerLow;
+    Badge m_BadgeNormal;
+    Badge m_BadgeIdle;
+    Badge m_BadgeActive;
+    QRgb m_BadgeActiveColour = 0;
 };
