@@ -150,3 +150,20 @@ TEST_F(ButtonFixture, SkinButtonRepeatsItsValueEvery200ms)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ButtonFixture, CheckedOnlyFacesStayOnScreenOnceUnchecked)
+{
+    CXPButton b(&window);
+    b.SetBitmaps(8753, 8742, 8742, 0, 0, 0); // connect: the checked set only
+    b.show();
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&b, &leave);
+    const QImage before = b.grab().toImage();
+    b.SetCheck(FALSE);
+    EXPECT_EQ(b.CurrentFaceId(), 0u);
+    EXPECT_EQ(b.grab().toImage(), before);
+}
+
+} // namespace

@@ -296,3 +296,49 @@ TEST(TabRow, PaintsThePaneAloneWithoutTabsAndTheSelectedTabLast)
 }
 
 } // namespace
+
+#include "controls/FontStatic.h"
+#include "controls/StaticStyle.h"
+#include "controls/TransparentStatic.h"
+
+namespace {
+
+TEST(Labels, AlignmentBitsAndStaticStyles)
+{
+    EXPECT_EQ(CFontStatic::AlignFromStyle(0x20 | 0x80), CFontStatic::kCentre); // centre is tested first
+    EXPECT_EQ(CFontStatic::AlignFromStyle(0x80 | 0x40), CFontStatic::kRight);
+    EXPECT_EQ(CFontStatic::AlignFromStyle(0x40), CFontStatic::kLeft);
+    EXPECT_EQ(CFontStatic::AlignFromStyle(1), CFontStatic::kCentre);
+    const StaticTextFlags centred = StaticTextFlagsOf(SS_CENTERIMAGE);
+    EXPECT_TRUE(centred.singleLine);
+    EXPECT_FALSE(centred.wordBreak);
+    EXPECT_TRUE(centred.alignment & Qt::AlignVCenter);
+    EXPECT_TRUE(StaticTextFlagsOf(SS_LEFT).wordBreak);
+    EXPECT_TRUE(StaticTextFlagsOf(SS_RIGHT).alignment & Qt::AlignRight);
+    EXPECT_EQ(StaticTextFlagsOf(SS_PATHELLIPSIS).elide, Qt::ElideMiddle);
+    EXPECT_FALSE(StaticTextFlagsOf(SS_ENDELLIPSIS).wordBreak);
+}
+
+// A shorter text leaves nothing of the longer one: the label paints over its parent's
+// fresh background.
+TEST(Labels, ShorterTextLeavesNoTrace)
+{
+    QWidget window;
+    window.resize(200, 40);
+    QPalette pal = window.palette();
+    pal.setColor(QPalette::Window, QColor(20, 25, 35));
+    window.setPalette(pal);
+    window.setAutoFillBackground(true);
+    CFontStatic label(&window);
+    label.setGeometry(10, 10, 180, 20);
+    label.SetFontStyle(QString(), 16, QColor(255, 255, 255), CFontStatic::kStyleLeft);
+    ShowActive(window);
+    label.SetText(QStringLiteral("A long caption text"));
+    label.SetText(QStringLiteral("A"));
+    const QImage shot = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (int x = 40; x < 190; ++x)
+        for (int y = 10; y < 30; ++y)
+            ASSERT_EQ(QColor(shot.pixel(x, y)), QColor(20, 25, 35)) << x << "," << y;
+}
+
+} // namespace
