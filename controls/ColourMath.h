@@ -1,6 +1,6 @@
 #pragma once
 // Colour arithmetic of the tab row and the progress bar, in 0x00BBGGRR colour values as
-// the skins were specified. Pure, so blends and bands are tested without painting.
+// the windows give them. Pure, so blends and bands are tested without painting.
 
 #include <cstdint>
 #include <vector>

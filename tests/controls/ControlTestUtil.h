@@ -1,5 +1,5 @@
 #pragma once
-// Helpers of the widget tests: a shown, active top-level window to hold controls, and a
+// Tools of the widget tests: a shown, active top-level window to hold controls, and a
 // recorder of posted notices.
 
 #include <QApplication>
