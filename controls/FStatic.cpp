@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "controls/ControlFonts.h"
 #include "controls/ControlMessages.h"
 #include "controls/RepeatTimer.h"
 #include "model/ChannelCurve.h"
@@ -52,15 +53,9 @@ constexpr int kLabelFontPixels = 12;
 const char* const kBypassEnglish = "All Bypass";
 const char* const kBypassChinese = "直通";
 
-QFont GraphFont(int pixels, bool bold = false, bool chinese = false)
+QFont GraphFont(int pixels, bool bold = false)
 {
-    QFont f;
-    f.setFamilies(chinese ? QStringList{"Noto Sans CJK SC", "Liberation Sans"}
-                          : QStringList{"Liberation Sans", "Noto Sans CJK SC"});
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    f.setStyleHint(QFont::SansSerif);
-    return f;
+    return ArialFont(pixels, bold ? QFont::Bold : QFont::Normal);
 }
 
 QRect ToQRect(const CRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
@@ -694,7 +689,7 @@ void CFStatic::RenderBypassOverlay(QPainter& p) const
 {
     const bool chinese = g_bChinese != 0;
     const QString text = QString::fromUtf8(chinese ? kBypassChinese : kBypassEnglish);
-    QFont f = GraphFont(kBypassEmSize, false, chinese);
+    const QFont f = FontForText(text, kBypassEmSize);
     const QFontMetricsF fm(f);
     const double cx = m_Layout.plot.Width() / 2;
     const double top = m_Layout.plot.Height() / 3;
