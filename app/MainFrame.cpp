@@ -52,8 +52,6 @@ CMainFrame::~CMainFrame()
     // The view points into the document's model: the child frame goes first.
     delete m_child;
     m_child = nullptr;
-    if (g_pMainView && !m_doc)
-        g_pMainView = nullptr;
 }
 
 QRect CMainFrame::VisibleRect(const QSize& window)
