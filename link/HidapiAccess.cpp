@@ -27,13 +27,28 @@ public:
         if (m_lockFd >= 0)
             ::close(m_lockFd);
     }
-    int Write(const uint8_t* report, size_t length) override { return hid_write(m_device, report, length); }
+    // hidapi reports a signal that interrupts its write or its wait as -1, the
+    // same as a vanished device. Only a real error may count as the device
+    // gone: an interrupted write is made again, an interrupted wait is a
+    // time-out after which the caller reads again.
+    int Write(const uint8_t* report, size_t length) override
+    {
+        for (int attempt = 0;; ++attempt) {
+            errno = 0;
+            const int written = hid_write(m_device, report, length);
+            if (written >= 0 || errno != EINTR || attempt == kInterruptedRetries)
+                return written;
+        }
+    }
     int ReadTimeout(uint8_t* data, size_t length, int timeoutMs) override
     {
-        return hid_read_timeout(m_device, data, length, timeoutMs);
+        errno = 0;
+        const int count = hid_read_timeout(m_device, data, length, timeoutMs);
+        return count < 0 && errno == EINTR ? 0 : count;
     }
 
 private:
+    static constexpr int kInterruptedRetries = 3;
     hid_device* m_device;
     int m_lockFd;
 };

@@ -22,11 +22,8 @@ std::vector<SerialPortInfo> ListSerialPorts(bool bSkipBusy)
         info.description = port.description().toStdString();
         info.bOnUsb = port.hasVendorIdentifier();
         info.friendlyName = (info.description.empty() ? info.portName : info.description) + " (" + info.portName + ")";
-        if (bSkipBusy) {
-            CSerialTransport probe(info.devicePath);
-            if (probe.Open() != TransportStatus::Ok)
-                continue; // held by another program, or not ours to open
-        }
+        if (bSkipBusy && !IsSerialPortFree(info.devicePath))
+            continue; // held by another program, or not ours to open
         ports.push_back(std::move(info));
     }
     return ports;

@@ -1,5 +1,7 @@
 #include "link/SerialTransport.h"
 
+#include "link/PortList.h"
+
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
@@ -50,7 +52,26 @@ std::string SerialDevicePath(const std::string& portName)
         return {};
     if (name[0] == '/')
         return name;
+    name = PortNameFromFriendlyName(name);
+    if (name.empty() || name == "NULL")
+        return {};
+    if (name[0] == '/')
+        return name;
     return "/dev/" + name;
+}
+
+bool IsSerialPortFree(const std::string& portName)
+{
+    const std::string path = SerialDevicePath(portName);
+    if (path.empty())
+        return false;
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false; // held exclusively (EBUSY), missing, or not ours to open
+    // The lock is what our own open takes besides TIOCEXCL; closing drops it.
+    const bool free = ::isatty(fd) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return free;
 }
 
 CSerialTransport::CSerialTransport(std::string portName, int baudRate)

@@ -83,7 +83,9 @@ public:
     // HID: `data` is one 65-byte output report (byte 0 the report ID 0, bytes
     // 1..64 the frame slice, as CSendData::NextUsbChunk leaves it); `length`
     // must be kHidReportSize. Serial and TCP: `data` is a whole command frame.
-    // Ok only when every byte was written within timeoutMs.
+    // Ok only when every byte was written within timeoutMs. hidraw writes
+    // block in the kernel until the report is out (or the USB stack gives up),
+    // so the HID transport cannot cut a write short at timeoutMs.
     virtual TransportStatus Write(const uint8_t* data, size_t length, int timeoutMs) = 0;
 
     // Waits up to timeoutMs for input.

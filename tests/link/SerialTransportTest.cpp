@@ -140,6 +140,35 @@ TEST_F(SerialTransportTest, SecondOpenOfAPortInUseIsBusy)
     EXPECT_EQ(second.Open(), TransportStatus::Ok);
 }
 
+TEST_F(SerialTransportTest, FreePortProbeOnlyLooks)
+{
+    // Someone else's settings on the line: the probe must leave them alone.
+    termios before{};
+    ASSERT_EQ(::tcgetattr(pty.Master(), &before), 0);
+    ::cfsetispeed(&before, B9600);
+    ::cfsetospeed(&before, B9600);
+    ASSERT_EQ(::tcsetattr(pty.Master(), TCSANOW, &before), 0);
+
+    EXPECT_TRUE(IsSerialPortFree(pty.SlavePath()));
+    termios after{};
+    ASSERT_EQ(::tcgetattr(pty.Master(), &after), 0);
+    EXPECT_EQ(::cfgetospeed(&after), static_cast<speed_t>(B9600));
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+
+    {
+        CSerialTransport holder(pty.SlavePath());
+        ASSERT_EQ(holder.Open(), TransportStatus::Ok);
+        EXPECT_FALSE(IsSerialPortFree(pty.SlavePath()));
+    }
+    EXPECT_TRUE(IsSerialPortFree(pty.SlavePath()));
+    // The probe did not take the lock with it: the port still opens.
+    CSerialTransport port(pty.SlavePath());
+    EXPECT_EQ(port.Open(), TransportStatus::Ok);
+
+    for (const char* name : {"NULL", "", "/dev/r4m-no-such-port", "/dev/null"})
+        EXPECT_FALSE(IsSerialPortFree(name)) << name;
+}
+
 TEST_F(SerialTransportTest, PortsThatDoNotExistAreNotFound)
 {
     for (const char* name : {"NULL", "", "/dev/r4m-no-such-port"}) {

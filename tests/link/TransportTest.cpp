@@ -147,6 +147,11 @@ TEST(SerialNaming, PortNamesMapToDevicePaths)
         {"ttyUSB0", "/dev/ttyUSB0"},
         {"/dev/pts/4", "/dev/pts/4"},
         {"\\\\.\\ttyS1", "/dev/ttyS1"},
+        // List entries are friendly names; the port they name is opened.
+        {"USB-Serial Controller (ttyUSB0)", "/dev/ttyUSB0"},
+        {"\\\\.\\USB-Serial Controller (ttyUSB0)", "/dev/ttyUSB0"},
+        {"ttyS0 (ttyS0)", "/dev/ttyS0"},
+        {"\\\\.\\NULL", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(SerialDevicePath(c.name), c.path) << c.name;
