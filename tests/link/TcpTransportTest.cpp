@@ -177,3 +177,33 @@ TEST(TcpTransportOpen, BadAddressesAreRefusedBeforeConnecting)
         EXPECT_EQ(transport.Open(), TransportStatus::NotFound) << c.host << ":" << c.port;
     }
 }
+
+TEST(TcpTransportOpen, UnansweredConnectEndsAtTheTimeOut)
+{
+    // A listener whose accept queue is full drops further handshakes, as a
+    // module that has gone off the air does: the connect must give up.
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 0), 0);
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size), 0);
+    const int port = ntohs(address.sin_port);
+
+    CTcpTransport first("127.0.0.1", port);
+    ASSERT_EQ(first.Open(), TransportStatus::Ok); // fills the queue
+    CTcpTransport second("127.0.0.1", port, 200);
+    const auto start = std::chrono::steady_clock::now();
+    const TransportStatus status = second.Open();
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    ::close(listener);
+    if (status == TransportStatus::Ok)
+        GTEST_SKIP() << "this kernel accepted beyond the backlog";
+    EXPECT_EQ(status, TransportStatus::Timeout);
+    EXPECT_FALSE(second.IsOpen());
+    EXPECT_GE(elapsed, std::chrono::milliseconds(190));
+    EXPECT_LT(elapsed, std::chrono::milliseconds(1500));
+}
