@@ -2,6 +2,13 @@
 
 #include <cstring>
 
+namespace {
+
+// A device that keeps sending must not keep a purge going for ever.
+constexpr int kMaxPurgedReports = 256;
+
+} // namespace
+
 CHidTransport::CHidTransport(std::shared_ptr<CHidDeviceAccess> access)
     : m_access(access ? std::move(access) : GetHidDeviceAccess())
 {
@@ -90,4 +97,20 @@ TransportStatus CHidTransport::Read(uint8_t* buffer, size_t capacity, size_t& re
     std::memcpy(buffer + 1, data, static_cast<size_t>(count) < kHidDataSize ? static_cast<size_t>(count) : kHidDataSize);
     received = kHidReportSize;
     return TransportStatus::Ok;
+}
+
+void CHidTransport::Purge()
+{
+    if (!m_bOpen || !m_device)
+        return;
+    uint8_t data[kHidDataSize];
+    for (int i = 0; i < kMaxPurgedReports; ++i) {
+        const int count = m_device->ReadTimeout(data, sizeof data, 0);
+        if (count < 0) {
+            m_bGone = true;
+            return;
+        }
+        if (count == 0)
+            return;
+    }
 }

@@ -22,6 +22,10 @@ public:
     bool IsOpen() const override { return m_bOpen.load(); }
     TransportStatus Write(const uint8_t* data, size_t length, int timeoutMs) override;
     TransportStatus Read(uint8_t* buffer, size_t capacity, size_t& received, int timeoutMs) override;
+    // Drops the input reports that are already waiting (the purge of the
+    // receive side after a read time-out). Output cannot be taken back: a
+    // report is out once Write returned.
+    void Purge() override;
     std::string Describe() const override { return DevicePath(); }
 
     // Close, then search and open again (the device restarts during the

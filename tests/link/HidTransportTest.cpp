@@ -171,6 +171,22 @@ TEST_F(HidTransportTest, SilenceIsATimeOut)
     EXPECT_FALSE(transport.IsGone());
 }
 
+TEST_F(HidTransportTest, PurgeDropsWaitingReportsWithoutWaiting)
+{
+    access->devices = {kOurs};
+    ASSERT_EQ(transport.Open(), TransportStatus::Ok);
+    // A late reply to the frame that timed out must not answer the next one.
+    for (int i = 0; i < 3; ++i)
+        access->state->input.push_back(std::vector<uint8_t>(kHidDataSize, 0x51));
+    transport.Purge();
+    EXPECT_EQ(access->state->lastTimeout, 0);
+    EXPECT_TRUE(access->state->input.empty());
+    uint8_t buffer[kHidReportSize];
+    size_t received = 0;
+    EXPECT_EQ(transport.Read(buffer, sizeof buffer, received, 10), TransportStatus::Timeout);
+    EXPECT_FALSE(transport.IsGone());
+}
+
 TEST_F(HidTransportTest, UnplugMakesReadsAndWritesReportGone)
 {
     access->devices = {kOurs};
