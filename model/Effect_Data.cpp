@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "model/ChannelBands.h"
 #include "model/Conversions.h"
 #include "model/CrossoverSlot.h"
 #include "model/DeviceImage.h"
@@ -55,13 +56,11 @@ CFilter* CEffect_Data::GetFilter(int i)
 int CEffect_Data::LoadFromImage(const uint8_t* area, int* refused)
 {
     Lock lock(g_csSendQueue);
-    int bad = 0;
     m_strName = FixedToString(area + kOffEffectName, kNameBytes);
     for (int b : kParameterBytes)
         *ParameterField(b) = area[b];
     LoadCrossoverSlot(GetHighPass(), GetLowPass(), area + kOffCrossover);
-    for (int i = 0; i < kBands && i < m_EQ.GetSize(); ++i)
-        bad += m_BandDefaults.Load(m_EQ, area + kSlotSize * i, i) ? 0 : 1;
+    const int bad = LoadBandRecords(m_BandDefaults, m_EQ, area);
     if (refused)
         *refused = bad;
     return kBands;
@@ -74,8 +73,7 @@ void CEffect_Data::StoreToImage()
     StringToFixed(area + kOffEffectName, kNameBytes, m_strName);
     for (int b : kParameterBytes)
         area[b] = static_cast<uint8_t>(*ParameterField(b));
-    for (int i = 0; i < kBands && i < m_EQ.GetSize(); ++i)
-        std::copy_n(m_EQ.BandRecord(i), kSlotSize, area + kSlotSize * i);
+    StoreBandRecords(m_EQ, kBands, area);
     WriteCrossoverSlot(area + kOffCrossover, GetHighPass(), GetLowPass());
 }
 
@@ -85,12 +83,7 @@ void CEffect_Data::SetAllChanged(BOOL flag)
     m_bNameChanged = flag;
     m_bParametersAChanged = flag;
     m_bParametersBChanged = flag;
-    for (int i = 0; i < m_EQ.GetSize(); ++i) {
-        if (flag)
-            m_EQ.GetAt(i)->StepSentFrequency(flag);
-        else
-            m_EQ.GetAt(i)->ClearChanged();
-    }
+    SetFiltersChanged(m_EQ, flag);
 }
 
 void CEffect_Data::SetGraphRect(const CRect& rect)

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "model/Bytes.h"
+#include "model/ChannelBands.h"
 #include "model/ChannelLink.h"
 #include "model/CommandFrames.h"
 #include "model/Conversions.h"
@@ -178,13 +179,7 @@ void CKTV_OutData::SetAllChanged(BOOL flag)
     m_bMixChanged = flag;
     m_bBasicChanged = flag;
     m_bLimiterChanged = flag;
-    for (int i = 0; i < GetBandCount(); ++i) {
-        CFilter* f = m_EQ.GetAt(i);
-        if (flag)
-            f->StepSentFrequency(flag);
-        else
-            f->ClearChanged();
-    }
+    SetFiltersChanged(m_EQ, flag);
 }
 
 // ---- block and frames
@@ -194,9 +189,7 @@ uint8_t* CKTV_OutData::LiveBlock() const { return g_DeviceImage + OutBlockOffset
 int CKTV_OutData::LoadFromBlock(const uint8_t* block)
 {
     Lock lock(g_csSendQueue);
-    int refused = 0;
-    for (int i = 0; i < kBands && i < GetBandCount(); ++i)
-        refused += m_BandDefaults.Load(m_EQ, block + kSlotSize * i, i) ? 0 : 1;
+    const int refused = LoadBandRecords(m_BandDefaults, m_EQ, block);
 
     m_strName = FixedToStringN(block + kOffOutName, kNameBytes);
 
@@ -265,8 +258,7 @@ void CKTV_OutData::StoreToImage()
 {
     Lock lock(g_csSendQueue);
     uint8_t* block = LiveBlock();
-    for (int i = 0; i < kBands && i < GetBandCount(); ++i)
-        std::copy_n(m_EQ.BandRecord(i), kSlotSize, block + kSlotSize * i);
+    StoreBandRecords(m_EQ, kBands, block);
     WriteName(block);
     WriteBasic(block);
     WriteCrossover(block);

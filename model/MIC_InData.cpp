@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "model/Bytes.h"
+#include "model/ChannelBands.h"
 #include "model/CommandFrames.h"
 #include "model/Conversions.h"
 #include "model/CrossoverSlot.h"
@@ -52,20 +53,13 @@ void CMIC_InData::SetAllChanged(BOOL flag)
     m_bNameChanged = flag;
     m_bItem11Changed = flag;
     m_bItem12Changed = flag;
-    for (int i = 0; i < m_EQ.GetSize(); ++i) {
-        if (flag)
-            m_EQ.GetAt(i)->StepSentFrequency(flag);
-        else
-            m_EQ.GetAt(i)->ClearChanged();
-    }
+    SetFiltersChanged(m_EQ, flag);
 }
 
 int CMIC_InData::LoadFromBlock(const uint8_t* block)
 {
     Lock lock(g_csSendQueue);
-    int refused = 0;
-    for (int i = 0; i < kBands && i < m_EQ.GetSize(); ++i)
-        refused += m_BandDefaults.Load(m_EQ, block + kSlotSize * i, i) ? 0 : 1;
+    const int refused = LoadBandRecords(m_BandDefaults, m_EQ, block);
 
     // The mic's name is taken as the bytes stand, up to the first zero byte.
     const uint8_t* name = block + kInOffName;
@@ -136,8 +130,7 @@ void CMIC_InData::StoreToImage()
 {
     Lock lock(g_csSendQueue);
     uint8_t* block = LiveBlock();
-    for (int i = 0; i < kBands && i < m_EQ.GetSize(); ++i)
-        std::copy_n(m_EQ.BandRecord(i), kSlotSize, block + kSlotSize * i);
+    StoreBandRecords(m_EQ, kBands, block);
     // Written with the reader's limit: an 8-byte name read from the block goes back.
     StringToFixedN(block + kInOffName, kNameBytes, m_strName);
     StoreBasic(FALSE);

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "model/Bytes.h"
+#include "model/ChannelBands.h"
 #include "model/CommandFrames.h"
 #include "model/Conversions.h"
 #include "model/CrossoverSlot.h"
@@ -66,20 +67,13 @@ void CMusic_InData::SetAllChanged(BOOL flag)
     m_bNameChanged = flag;
     m_bItem11Changed = flag;
     m_bItem12Changed = flag;
-    for (int i = 0; i < m_EQ.GetSize(); ++i) {
-        if (flag)
-            m_EQ.GetAt(i)->StepSentFrequency(flag);
-        else
-            m_EQ.GetAt(i)->ClearChanged();
-    }
+    SetFiltersChanged(m_EQ, flag);
 }
 
 int CMusic_InData::LoadFromBlock(const uint8_t* block)
 {
     Lock lock(g_csSendQueue);
-    int refused = 0;
-    for (int i = 0; i < kBands && i < m_EQ.GetSize(); ++i)
-        refused += m_BandDefaults.Load(m_EQ, block + kSlotSize * i, i) ? 0 : 1;
+    const int refused = LoadBandRecords(m_BandDefaults, m_EQ, block);
 
     m_strName = FixedToStringN(block + kInOffName, kNameBytes);
 
@@ -144,8 +138,7 @@ void CMusic_InData::StoreToImage()
 {
     Lock lock(g_csSendQueue);
     uint8_t* block = LiveBlock();
-    for (int i = 0; i < kBands && i < m_EQ.GetSize(); ++i)
-        std::copy_n(m_EQ.BandRecord(i), kSlotSize, block + kSlotSize * i);
+    StoreBandRecords(m_EQ, kBands, block);
     // Written with the reader's limit: an 8-byte name read from the block goes back.
     StringToFixedN(block + kInOffName, kNameBytes, m_strName);
     StoreBasic(FALSE);
