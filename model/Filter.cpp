@@ -42,8 +42,13 @@ int PlotRow(double dB, int height)
 
 // The raw gain of a plot row rounded to the device's 0.1 dB grid, as a device gain index.
 // PosToGain moves its value half a decibel away from zero, which makes 0 dB unreachable.
+// The row on which a 0 dB handle sits is 0 dB itself: in a plot of odd height no row
+// lies within 0.05 dB of zero (height 301: rows 150 and 151 give +0.07 and -0.07 dB), and
+// 0 dB is what bypasses a band.
 int RowToDeviceGain(int row, int height)
 {
+    if (row == GainToPos(0.0, height))
+        return CFilter::kDeviceGainZero;
     const double raw = kGainCeilingDb - row * 40.0 / height;
     const double index = std::floor((raw - kGainFloorDb) / kGainStepDb + 0.5);
     return std::clamp(static_cast<int>(index), 0, CFilter::kDeviceGainMax);

@@ -82,7 +82,8 @@ void CKTVEQ::BuildInputBands(const int* table, int tableSize, int count, int slo
         if (i == 0) {
             f.SetSlope(kInputShelfSlope, TRUE);
             f.SetType(CFilter::kLowShelf);
-        } else if (i == bands - 1) {
+        }
+        if (i == bands - 1) { // not else: a single band ends as the high shelf
             f.SetSlope(kInputShelfSlope, TRUE);
             f.SetType(CFilter::kHighShelf);
         }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <vector>
 
 #include "model/Conversions.h"
@@ -664,4 +666,343 @@ TEST_F(FilterDrag, CrossoverPressWithoutMovementAndBandsAreNoCrossovers)
     xo.BeginDrag(xo.GetHandleRect().CenterPoint());
     EXPECT_FALSE(xo.DragBand(CPoint(700, 100)));
     EXPECT_EQ(xo.GetFrequency(), 1000);
+}
+
+// ---------------------------------------------------------------- construction and flags
+
+TEST_F(Filter, ConstructionValues)
+{
+    const CFilter f;
+    EXPECT_EQ(f.GetType(), CFilter::kPeaking);
+    EXPECT_EQ(f.GetFrequency(), 1000);
+    EXPECT_EQ(f.GetSentFrequency(), 20);
+    EXPECT_EQ(f.GetRole(), CFilter::kRoleGeneric);
+    EXPECT_EQ(f.GetGain(), 0.0);
+    EXPECT_TRUE(f.IsBypassFlag());
+    EXPECT_FALSE(f.IsOff());
+    EXPECT_DOUBLE_EQ(f.GetBandwidth(), 0.2);
+    EXPECT_EQ(f.GetBandwidthIndex(), 15);
+    EXPECT_EQ(f.GetCrossoverType(), 2);
+    EXPECT_EQ(f.GetSlope(), 2);
+    EXPECT_EQ(f.GetPlotWidth(), 0);
+    EXPECT_EQ(f.GetPlotHeight(), 0);
+    EXPECT_TRUE(f.IsBand());
+    EXPECT_FALSE(f.IsChanged());
+    EXPECT_EQ(f.GetSlopeSet(), 0);
+    EXPECT_TRUE(f.IsGraphic());
+    EXPECT_TRUE(f.GetLabel().empty());
+    EXPECT_FALSE(f.HasSlider());
+    const CFilter::HandleMarks& m = f.Marks();
+    EXPECT_FALSE(m.bHandleHover || m.bLowHover || m.bHighHover || m.bHandleDrag || m.bLowDrag || m.bHighDrag);
+    EXPECT_EQ(f.GetDeviceGain(), 200);
+}
+
+// A setter that marks the change copies the online flag into it (it may also clear it);
+// the others leave the flag alone.
+TEST_F(Filter, WhichSettersMarkTheChange)
+{
+    CFilter other;
+    other.SetGainIndex(230);
+    struct Row {
+        const char* name;
+        std::function<void(CFilter&)> set;
+        bool marks;
+    };
+    const Row rows[] = {
+        {"SetFrequency user", [](CFilter& f) { f.SetFrequency(500, TRUE); }, true},
+        {"SetFrequency taken", [](CFilter& f) { f.SetFrequency(500, FALSE); }, false},
+        {"SetSentFrequency", [](CFilter& f) { f.SetSentFrequency(500); }, false},
+        {"SetGainIndex", [](CFilter& f) { f.SetGainIndex(210); }, true},
+        {"SetBandwidthIndex", [](CFilter& f) { f.SetBandwidthIndex(40); }, true},
+        {"SetSlope flagged", [](CFilter& f) { f.SetSlope(1, TRUE); }, true},
+        {"SetSlope unflagged", [](CFilter& f) { f.SetSlope(1, FALSE); }, false},
+        {"SetCrossoverType flagged", [](CFilter& f) { f.SetCrossoverType(0, TRUE); }, true},
+        {"SetCrossoverType unflagged", [](CFilter& f) { f.SetCrossoverType(0, FALSE); }, false},
+        {"SetType", [](CFilter& f) { f.SetType(CFilter::kLowShelf); }, true},
+        {"SetBypass", [](CFilter& f) { f.SetBypass(TRUE); }, true},
+        {"SetOff", [](CFilter& f) { f.SetOff(TRUE); }, false},
+        {"Reset", [](CFilter& f) { f.Reset(125); }, false},
+        {"CopyFrom", [&](CFilter& f) { f.CopyFrom(other); }, false},
+        {"SetGraphic", [](CFilter& f) { f.SetGraphic(FALSE); }, false},
+        {"SetSlot", [](CFilter& f) { f.SetSlot(4); }, false},
+        {"SetRole", [](CFilter& f) { f.SetRole(CFilter::kRoleEffect); }, false},
+        {"SetSlopeSet", [](CFilter& f) { f.SetSlopeSet(1); }, false},
+        {"SetIsBand", [](CFilter& f) { f.SetIsBand(FALSE); }, false},
+    };
+    for (const Row& r : rows) {
+        for (int online : {0, 1}) {
+            for (BOOL before : {FALSE, TRUE}) {
+                g_bOnline = 0;
+                CFilter f = MakePeaking(1000, 260, FALSE);
+                f.SetChanged(before);
+                g_bOnline = online;
+                r.set(f);
+                const BOOL expected = r.marks ? static_cast<BOOL>(online) : before;
+                EXPECT_EQ(f.IsChanged(), expected) << r.name << " online " << online << " before " << before;
+            }
+        }
+    }
+}
+
+TEST_F(Filter, SettersRecomputeTheResponse)
+{
+    // A 1000 Hz high-pass, 24 dB/oct: about -3 dB Butterworth, -6 dB Linkwitz-Riley.
+    CFilter hp = MakeCrossover(CFilter::kHighPass, 1000, CFilter::kRoleFrontLeft);
+    EXPECT_NEAR(hp.GetResponse()[136], -3.0067, 1e-3);
+    hp.SetCrossoverType(0, FALSE);
+    EXPECT_NEAR(hp.GetResponse()[136], -5.9497, 1e-3);
+    hp.SetSlope(CFilter::kSlopeOff, FALSE);
+    EXPECT_EQ(hp.GetResponse()[136], 0.0);
+    hp.SetSlope(0, FALSE); // LR 12 dB/oct: two first-order halves, -6.02 dB at the corner
+    EXPECT_NEAR(hp.GetResponse()[136], -6.0206, 1e-3);
+    hp.SetType(CFilter::kLowPass);
+    EXPECT_NEAR(hp.GetResponse()[136], -6.0206, 1e-3);
+    EXPECT_LT(hp.GetResponse()[240], -20.0);
+    hp.SetFrequency(20000, FALSE); // a low-pass at the top end is flat
+    EXPECT_EQ(hp.GetResponse()[240], 0.0);
+    // The crossover handle follows the frequency.
+    EXPECT_EQ(hp.GetHandleRect(), CRect(927, 360, 943, 376));
+}
+
+// ---------------------------------------------------------------- geometry (more)
+
+TEST_F(Filter, LabelAndHandleRectanglesAtTheEdges)
+{
+    struct Row {
+        const char* name;
+        int type;
+        int frequency;
+        int slot;
+        CRect handle;
+        CRect label;
+    };
+    const Row rows[] = {
+        // 1000 Hz: column 509; 10000 Hz: column 809; +6 dB: row 140.
+        {"low shelf, room on the right", CFilter::kLowShelf, 1000, 0, CRect(536, 142, 552, 158), CRect(536, 167, 642, 183)},
+        {"high shelf near the edge", CFilter::kHighShelf, 10000, 8, CRect(836, 142, 852, 158), CRect(819, 167, 935, 183)},
+        {"peaking near the edge", CFilter::kPeaking, 10000, 27, CRect(836, 142, 852, 158), CRect(735, 167, 935, 183)},
+        {"10 Hz in slot 8 stays half outside", CFilter::kPeaking, 10, 8, CRect(27, 142, 43, 158), CRect(27, 167, 253, 183)},
+        {"10 Hz in slot 9 starts at column 0", CFilter::kPeaking, 10, 9, CRect(35, 142, 51, 158), CRect(35, 167, 261, 183)},
+    };
+    for (const Row& r : rows) {
+        CFilter f;
+        f.SetType(r.type);
+        f.SetSlot(r.slot);
+        f.SetFrequency(r.frequency, FALSE);
+        f.SetGainIndex(260);
+        f.SetPlotSize(kPlot);
+        EXPECT_EQ(f.GetHandleRect(), r.handle) << r.name;
+        EXPECT_EQ(f.GetLabelRect(), r.label) << r.name;
+    }
+
+    // Bandwidth handles of one octave at 1000 Hz: columns 600 + 10 and 419 - 10 (truncated
+    // from 419.38), on the row 10 below the centre.
+    CFilter oct = MakePeaking(1000, 260);
+    oct.SetBandwidthIndex(95);
+    EXPECT_EQ(oct.GetHighBandwidthRect(), CRect(641, 156, 649, 164));
+    EXPECT_EQ(oct.GetLowBandwidthRect(), CRect(440, 156, 448, 164));
+    // A bypassed band keeps its gain's sign for the row of its bandwidth handles.
+    oct.SetGainIndex(150);
+    oct.SetBypass(TRUE);
+    EXPECT_EQ(oct.GetHandleRect(), CRect(536, 202, 552, 218));
+    EXPECT_EQ(oct.GetLowBandwidthRect(), CRect(440, 196, 448, 204));
+
+    // A crossover above the plot's end (an unchecked 30000 Hz) stops 8 past the right edge.
+    CFilter hp = MakeCrossover(CFilter::kHighPass, 30000, CFilter::kRoleFrontLeft);
+    EXPECT_EQ(hp.GetHandleRect(), CRect(927, 330, 943, 346));
+    EXPECT_EQ(hp.GetLabelRect(), CRect(869, 345, 935, 371));
+    CFilter hp19 = MakeCrossover(CFilter::kHighPass, 19, CFilter::kRoleFrontLeft);
+    EXPECT_EQ(hp19.GetHandleRect(), CRect(27, 330, 43, 346));
+}
+
+// ---------------------------------------------------------------- dragging (more)
+
+// The graph of the main window: 844 x 294 pixels, plot 799 x 264.
+const CRect kMainPlot(35, 10, 834, 274);
+
+TEST_F(FilterDrag, NoPlainClickMovesAnyBandOrCrossover)
+{
+    OnlineGuard online(1);
+    const int gains[] = {0, 1, 150, 199, 200, 201, 260, 399, 400};
+    for (const CRect& plot : {kPlot, kMainPlot}) {
+        for (int slot = 0; slot < kOutputBands; ++slot) {
+            for (int gain : gains) {
+                for (BOOL graphic : {TRUE, FALSE}) {
+                    for (int type : {CFilter::kPeaking, CFilter::kLowShelf, CFilter::kHighShelf}) {
+                        CFilter f;
+                        f.SetType(type);
+                        f.SetGraphic(graphic);
+                        f.SetSlot(slot);
+                        f.SetFrequency(g_IsoFreq[slot], FALSE);
+                        f.SetGainIndex(gain);
+                        f.SetPlotSize(plot);
+                        f.SetChanged(FALSE);
+                        const CRect handle = f.GetHandleRect();
+                        for (CPoint press : {handle.CenterPoint(), handle.TopLeft(),
+                                             CPoint(handle.right - 1, handle.bottom - 1)}) {
+                            f.BeginDrag(press);
+                            EXPECT_FALSE(f.DragBand(press));
+                            ASSERT_EQ(f.GetFrequency(), g_IsoFreq[slot]) << slot << " gain " << gain;
+                            ASSERT_EQ(f.GetSentFrequency(), g_IsoFreq[slot]);
+                            ASSERT_EQ(f.GetDeviceGain(), gain) << slot << " gain " << gain;
+                            ASSERT_EQ(f.GetGain(), gain * 0.1 - 20);
+                            ASSERT_FALSE(f.IsChanged()) << slot << " gain " << gain;
+                            // A shelf on the wrong side of 2000 Hz is pulled there by
+                            // any drag that changes it.
+                            const int hz = g_IsoFreq[slot];
+                            if ((type == CFilter::kLowShelf && hz > 2000) ||
+                                (type == CFilter::kHighShelf && hz < 2000))
+                                continue;
+                            // Away and back again: the values the drag began with.
+                            f.DragBand(press + CPoint(40, 40));
+                            f.DragBand(press);
+                            ASSERT_EQ(f.GetFrequency(), g_IsoFreq[slot]);
+                            ASSERT_EQ(f.GetGain(), gain * 0.1 - 20);
+                            ASSERT_EQ(f.GetDeviceGain(), gain);
+                            f.SetChanged(FALSE);
+                        }
+                    }
+                }
+            }
+        }
+        // Bandwidth handles.
+        for (int bw : {0, 15, 95, 295}) {
+            CFilter f;
+            f.SetGraphic(FALSE);
+            f.SetGainIndex(260);
+            f.SetBandwidthIndex(bw);
+            f.SetPlotSize(plot);
+            f.SetChanged(FALSE);
+            for (int side = 0; side < 2; ++side) {
+                f.Marks().bLowDrag = side == 0;
+                f.Marks().bHighDrag = side == 1;
+                const CPoint press = (side == 0 ? f.GetLowBandwidthRect() : f.GetHighBandwidthRect()).CenterPoint();
+                f.SetBandwidthDragDelta(press);
+                EXPECT_FALSE(f.DragBandwidth(press));
+                f.DragBandwidth(press + CPoint(30, 0));
+                f.DragBandwidth(press);
+                EXPECT_EQ(f.GetBandwidthIndex(), bw) << bw << " side " << side;
+            }
+        }
+        // Crossovers of every role, wherever they stand.
+        for (int role : {0, 6, 7, 8, 9}) {
+            for (int type : {CFilter::kHighPass, CFilter::kLowPass}) {
+                for (int hz : {20, 21, 80, 1000, 5000, 19999, 20000}) {
+                    CFilter f = MakeCrossover(type, hz, role);
+                    f.SetPlotSize(plot);
+                    f.SetChanged(FALSE);
+                    const CPoint press = f.GetHandleRect().CenterPoint();
+                    f.BeginDrag(press);
+                    EXPECT_FALSE(f.DragCrossover(press, type == CFilter::kHighPass ? 20000 : 20));
+                    EXPECT_EQ(f.GetFrequency(), hz) << role << " " << type << " " << hz;
+                    EXPECT_FALSE(f.IsChanged());
+                }
+            }
+        }
+    }
+}
+
+// Every plot height has a row that gives exactly 0 dB, and that row bypasses the band;
+// every other row gives a gain on the 0.1 dB grid, falling from +20 at the top.
+TEST_F(FilterDrag, ZeroDecibelsIsReachableInEveryPlot)
+{
+    std::vector<int> heights;
+    for (int h = 20; h <= 64; ++h)
+        heights.push_back(h);
+    for (int h : {199, 200, 201, 263, 264, 265, 299, 300, 301, 399, 400, 401, 402, 599, 600, 601})
+        heights.push_back(h);
+    for (int h : heights) {
+        const CRect plot(35, 10, 35 + 900, 10 + h);
+        CFilter f;
+        f.SetGraphic(FALSE);
+        f.SetGainIndex(260);
+        f.SetPlotSize(plot);
+        int zeroRows = 0;
+        int last = CFilter::kDeviceGainMax + 1;
+        for (int row = 0; row <= h; ++row) {
+            const CPoint c = f.GetHandleRect().CenterPoint();
+            if (row + CFilter::kPlotTop == c.y)
+                continue; // the press row itself keeps the starting gain
+            f.BeginDrag(c);
+            f.DragBand(CPoint(c.x, row + CFilter::kPlotTop));
+            const int dg = f.GetDeviceGain();
+            ASSERT_LE(dg, last) << "height " << h << " row " << row;
+            last = dg;
+            ASSERT_EQ(f.GetGain(), dg * 0.1 - 20);
+            ASSERT_EQ(f.IsBypassed() != 0, dg == 200) << "height " << h << " row " << row;
+            ASSERT_NEAR(f.GetGain(), 20 - row * 40.0 / h, 0.05 + 20.0 / h) << "height " << h << " row " << row;
+            if (dg == 200) {
+                ++zeroRows;
+                ASSERT_EQ(f.GetGain(), 0.0);
+            }
+        }
+        EXPECT_GE(zeroRows, 1) << "height " << h;
+        EXPECT_EQ(last, 0) << "height " << h;
+    }
+    // The main window's plot: row 132 is the 0 dB row, 119 gives +2.0 dB, 145 -2.0 dB.
+    struct Row {
+        int row;
+        int deviceGain;
+    };
+    for (Row r : {Row{132, 200}, Row{119, 220}, Row{145, 180}, Row{0, 400}, Row{264, 0}, Row{131, 202}}) {
+        CFilter f;
+        f.SetGainIndex(330);
+        f.SetPlotSize(kMainPlot);
+        const CPoint c = f.GetHandleRect().CenterPoint();
+        f.BeginDrag(c);
+        EXPECT_TRUE(f.DragBand(CPoint(c.x, r.row + CFilter::kPlotTop))) << r.row;
+        EXPECT_EQ(f.GetDeviceGain(), r.deviceGain) << r.row;
+    }
+}
+
+TEST_F(FilterDrag, TopRowAlwaysCountsAsChanged)
+{
+    // A band already at +20 dB dragged to the top row from below it: nothing differs, and
+    // still the drag reports a change, so that the graph tells the page.
+    CFilter f = MakePeaking(1000, 400, TRUE);
+    const CPoint c = f.GetHandleRect().CenterPoint();
+    f.BeginDrag(c + CPoint(0, 5)); // pressed low in the handle
+    EXPECT_TRUE(f.DragBand(CPoint(c.x, 0)));
+    EXPECT_EQ(f.GetDeviceGain(), 400);
+    // One row lower is +19.9 dB.
+    EXPECT_TRUE(f.DragBand(CPoint(c.x, 1 + CFilter::kPlotTop + 5)));
+    EXPECT_EQ(f.GetDeviceGain(), 399);
+}
+
+// The crossover slot hands every byte value to a filter unchecked: crossover type and
+// slope index 0..255 with either slope set, at 0 Hz, inside and far above the grid. Nothing
+// may read outside a table (the sanitizer build checks that) or give a non-finite value.
+TEST_F(Filter, EveryCrossoverByteStaysInsideTheTables)
+{
+    int computed = 0;
+    for (int type : {CFilter::kHighPass, CFilter::kLowPass}) {
+        for (int hz : {0, 1000, 65535}) {
+            for (int slopeSet : {0, 1}) {
+                CFilter f = MakeCrossover(type, hz, CFilter::kRoleFrontLeft);
+                f.SetSlopeSet(slopeSet);
+                for (int xo = 0; xo < 256; ++xo) {
+                    for (int slope = 0; slope < 256; ++slope) {
+                        f.SetCrossoverType(xo, FALSE);
+                        f.SetSlope(slope, FALSE);
+                        const double* r = f.GetResponse();
+                        const bool inTables = xo < 3 && slope < 7 && hz != 0 && hz != 65535;
+                        if (inTables && r[120] != 0.0)
+                            ++computed;
+                        for (int i = 0; i < kGridPoints; i += 8)
+                            ASSERT_TRUE(std::isfinite(r[i])) << type << " " << hz << " " << xo << " " << slope;
+                        if (hz == 1000 && slope < 12) {
+                            const bool known = xo < 3;
+                            ASSERT_EQ(!f.FormatCrossoverType().empty(), known) << xo;
+                            (void)f.FormatCrossoverSlope();
+                            (void)f.UpdateLabel();
+                        }
+                    }
+                }
+                const CPoint* p = f.GetPolygon();
+                for (int i = 1; i <= kGridPoints; ++i)
+                    ASSERT_EQ(p[i].y, GainToPos(f.GetResponse()[i - 1], 400) + 10);
+            }
+        }
+    }
+    EXPECT_GT(computed, 0);
 }

@@ -15,6 +15,8 @@
 namespace {
 
 const CRect kPlot(35, 10, 935, 410); // 900 x 400
+// Rows of any value still lie within a few thousand plots of the plot.
+constexpr int kCurveRowLimit = 1000000;
 
 using Record = std::array<uint8_t, CKTVEQ::kRecordSize>;
 
@@ -277,4 +279,122 @@ TEST_F(KTVEQ, CopyValuesCopiesEveryFilter)
     EXPECT_EQ(b.GetHighPass()->GetFrequency(), 80);
     EXPECT_EQ(b.GetLowPass()->GetSlope(), 4);
     EXPECT_EQ(b.GetHighPass()->GetRole(), CFilter::kRoleFrontRight);
+}
+
+// Every value of every byte of a band record, on top of records of each kind: a record
+// the device can write is taken and stored back byte for byte; any other is refused and
+// changes nothing; and neither reads outside a table (the sanitizer build checks that)
+// nor puts a non-finite value into the curve, the texts or the geometry.
+TEST_F(KTVEQ, EveryByteOfEveryRecordIsTakenExactlyOrRefused)
+{
+    const Record bases[] = {
+        MakeRecord(1000, 630, 15, 2, 0),  // peaking
+        MakeRecord(40, 660, 95, 0, 1),    // low shelf
+        MakeRecord(10000, 540, 295, 1, 2), // high shelf
+        MakeRecord(500, 600, 0, 7, 4),    // bypassed, low-pass type
+    };
+    CKTVEQ out;
+    out.BuildOutputBands(30, 32, CFilter::kRoleFrontLeft, 20, 20000);
+    out.SetGraphRect(kPlot);
+    CKTVEQ mic;
+    mic.BuildMicBands(8, 10, 20000);
+    mic.SetGraphRect(kPlot);
+    int taken = 0;
+    int refused = 0;
+    for (const Record& base : bases) {
+        for (int offset = 0; offset < CKTVEQ::kRecordSize; ++offset) {
+            for (int value = 0; value < 256; ++value) {
+                Record r = base;
+                r[static_cast<size_t>(offset)] = static_cast<uint8_t>(value);
+                const int gainCode = r[2] | r[3] << 8;
+                const int qCode = r[4] | r[5] << 8;
+                const bool valid = r[7] <= 4 && r[6] <= 7 && qCode <= 295 && gainCode >= 400 && gainCode <= 800;
+                for (CKTVEQ* eq : {&out, &mic}) {
+                    const int band = value % 9;
+                    const Record before = RecordOf(*eq, band);
+                    const bool loaded = eq->LoadBandRecord(r.data(), band);
+                    ASSERT_EQ(loaded, valid) << offset << " = " << value;
+                    if (loaded) {
+                        ++taken;
+                        ASSERT_EQ(RecordOf(*eq, band), r) << offset << " = " << value;
+                    } else {
+                        ++refused;
+                        ASSERT_EQ(RecordOf(*eq, band), before) << offset << " = " << value;
+                    }
+                    CFilter* f = eq->GetAt(band);
+                    eq->UpdateCurve();
+                    for (int i = 0; i < kGridPoints; ++i) {
+                        ASSERT_TRUE(std::isfinite(f->GetResponse()[i])) << offset << " = " << value;
+                        ASSERT_TRUE(std::isfinite(eq->GetCurveF()[i].y));
+                        ASSERT_GE(f->GetPolygon()[i + 1].y, -kCurveRowLimit);
+                        ASSERT_LE(f->GetPolygon()[i + 1].y, kCurveRowLimit);
+                    }
+                    for (int lang : {0, 1}) {
+                        g_bChinese = lang;
+                        (void)f->FormatFrequency();
+                        (void)f->FormatGain();
+                        ASSERT_FALSE(f->FormatQ().empty());
+                        (void)f->FormatCrossoverType();
+                        (void)f->FormatShelfSlope();
+                        (void)f->FormatCrossoverSlope();
+                        (void)f->FormatType();
+                        (void)f->UpdateLabel();
+                    }
+                    g_bChinese = 0;
+                    const CPoint c = f->GetHandleRect().CenterPoint();
+                    f->BeginDrag(c);
+                    f->DragBand(c + CPoint(value % 50 - 25, value % 30 - 15));
+                    f->Marks().bLowDrag = TRUE;
+                    f->DragBandwidth(c + CPoint(-40, 0));
+                    f->Marks().bLowDrag = FALSE;
+                    f->DragCrossover(c + CPoint(value - 128, 0), 1000);
+                }
+            }
+        }
+    }
+    EXPECT_GT(taken, 1000);
+    EXPECT_GT(refused, 1000);
+}
+
+// Every device gain code and every Q code survives a load and a store.
+TEST_F(KTVEQ, EveryGainAndQCodeRoundTrips)
+{
+    CKTVEQ eq;
+    eq.BuildOutputBands(30, 32, CFilter::kRoleFrontLeft, 20, 20000);
+    for (int gainCode = 400; gainCode <= 800; ++gainCode) {
+        const Record r = MakeRecord(2500, gainCode, 40, 2, 0);
+        ASSERT_TRUE(eq.LoadBandRecord(r.data(), 22));
+        ASSERT_EQ(RecordOf(eq, 22), r) << gainCode;
+        ASSERT_EQ(eq.GetAt(22)->IsBypassed() != 0, gainCode == 600) << gainCode;
+    }
+    for (int qCode = 0; qCode <= 295; ++qCode) {
+        const Record r = MakeRecord(2500, 610, qCode, 2, 0);
+        ASSERT_TRUE(eq.LoadBandRecord(r.data(), 22));
+        ASSERT_EQ(RecordOf(eq, 22), r) << qCode;
+        ASSERT_NEAR(eq.GetAt(22)->GetBandwidth(), 0.05 + 0.01 * qCode, 1e-12);
+    }
+}
+
+TEST_F(KTVEQ, ASingleInputBandEndsAsTheHighShelf)
+{
+    // The first band is the low shelf and the last the high shelf; with one band the
+    // last rule comes second and wins.
+    struct Row {
+        int count;
+        std::vector<int> types;
+    };
+    const Row rows[] = {
+        {0, {2}},
+        {1, {1, 2}},
+        {2, {1, 0, 2}},
+    };
+    for (const Row& r : rows) {
+        CKTVEQ eq;
+        eq.BuildMusicBands(r.count, 10, 20000);
+        ASSERT_EQ(eq.GetSize(), static_cast<int>(r.types.size()) + 2);
+        for (size_t i = 0; i < r.types.size(); ++i) {
+            EXPECT_EQ(eq.GetAt(static_cast<int>(i))->GetType(), r.types[i]) << r.count << " band " << i;
+            EXPECT_EQ(eq.GetAt(static_cast<int>(i))->GetSlope(), r.types[i] == 0 ? 2 : 0);
+        }
+    }
 }
