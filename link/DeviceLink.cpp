@@ -55,24 +55,6 @@ int ReplyWaitMs(TransportKind kind, const CSendData& head, bool firmwareMode)
     }
 }
 
-// A block read request whose store flag is the 'w' byte (0x77) the device echoes and
-// the reply parser keys on. The frame builder's flag constant is taken as it is when
-// it already says 'w'; otherwise the flag and the checksum are put right here, so a
-// read of a stored group can never land in the live image.
-std::unique_ptr<CSendData> MakeReadRequest(int group, int blockType, int channel, BOOL bIntoLive)
-{
-    auto frame = MakeBlockReadFrame(group, blockType, channel, bIntoLive);
-    if (!frame || frame->GetLength() < kFrameHeaderSize + kFrameTrailerSize)
-        return frame;
-    uint8_t* bytes = frame->GetData();
-    const int n = frame->GetLength();
-    if (bytes[kFrameSlot] != 0 && bytes[kFrameSlot] != kReadMark) {
-        bytes[kFrameSlot] = kReadMark;
-        bytes[n - 2] = FrameChecksum(bytes, n);
-    }
-    return frame;
-}
-
 bool IsLevelPoll(const CSendData& frame)
 {
     const uint8_t* f = frame.GetData();
@@ -669,7 +651,7 @@ bool CDeviceLink::HandleNotice(const LinkNotice& notice)
         OnAutoConnect();
         return true;
     case WM_DEVICECHANGE:
-        OnDeviceChangeNotice(notice.wParam, notice.text);
+        OnDeviceChangeNotice(notice.wParam, notice.text, static_cast<int>(notice.lParam));
         return true;
     case WM_DEVICE_VIEW_MODE:
         g_nViewMode = static_cast<int>(notice.wParam);
@@ -757,10 +739,21 @@ void CDeviceLink::OnDeviceChange(DeviceChange change, const HidDeviceInfo& devic
     if (m_pNotify)
         m_pNotify->PostLinkNotice(LinkNotice{WM_DEVICECHANGE,
                                              change == DeviceChange::Arrival ? kDeviceArrival : kDeviceRemoveComplete,
-                                             0, device.path});
+                                             CurrentFirmwareStep(), device.path});
+}
+
+int CDeviceLink::CurrentFirmwareStep() const
+{
+    // The step of an update that is over says nothing about a later removal.
+    return m_bFirmwareMode ? m_nFirmwareStep.load() : 0;
 }
 
 void CDeviceLink::OnDeviceChangeNotice(intptr_t event, const std::string& path)
+{
+    OnDeviceChangeNotice(event, path, CurrentFirmwareStep());
+}
+
+void CDeviceLink::OnDeviceChangeNotice(intptr_t event, const std::string& path, int firmwareStep)
 {
     if (event == kDeviceArrival) {
         // Matched by vendor, product and version by the monitor, not by a path.
@@ -773,8 +766,8 @@ void CDeviceLink::OnDeviceChangeNotice(intptr_t event, const std::string& path)
     auto* hid = dynamic_cast<CHidTransport*>(m_transport.get());
     if (!hid || !SamePath(hid->DevicePath(), path))
         return;
-    const int step = m_nFirmwareStep;
-    if (m_bUsbOpen && step != FW_STEP_ENTER && step != FW_STEP_HANDSHAKE) {
+    // During steps 54 and 255 the device leaves the bus and comes back by design.
+    if (m_bUsbOpen && firmwareStep != FW_STEP_ENTER && firmwareStep != FW_STEP_HANDSHAKE) {
         m_bUsbOpen = false;
         m_bFirmwareMode = false;
         Disconnect();
@@ -906,9 +899,9 @@ void CDeviceLink::ReadPresetFromDevice(int group)
     // numbering; a recall starts its own.
     if (group != 0)
         m_nBatchCounter = 0;
-    QueueCounted(MakeReadRequest(group, kBlockMusic, kMusicChannel, TRUE));
+    QueueCounted(MakeBlockReadFrame(group, kBlockMusic, kMusicChannel, TRUE));
     for (int c = 0; c < kOutputChannels; ++c) {
-        auto frame = MakeReadRequest(group, kBlockOutput, c, TRUE);
+        auto frame = MakeBlockReadFrame(group, kBlockOutput, c, TRUE);
         if (c == kLastChannel)
             QueueLast(std::move(frame), false);
         else
@@ -926,9 +919,9 @@ void CDeviceLink::SaveAllPresetsFromDevice()
     m_nBatchCounter = 0;
     Lock lock(g_csSendQueue);
     for (int group = kFirstDeviceGroup; group <= kDeviceGroupCount; ++group) {
-        QueueCounted(MakeReadRequest(group, kBlockMusic, kMusicChannel, FALSE));
+        QueueCounted(MakeBlockReadFrame(group, kBlockMusic, kMusicChannel, FALSE));
         for (int c = 0; c < kOutputChannels; ++c) {
-            auto frame = MakeReadRequest(group, kBlockOutput, c, FALSE);
+            auto frame = MakeBlockReadFrame(group, kBlockOutput, c, FALSE);
             if (group == kDeviceGroupCount && c == kLastChannel)
                 QueueLast(std::move(frame), false);
             else

@@ -122,9 +122,15 @@ public:
     void OnDeviceFailure(int transport);
     void OnDeviceNeedsFirmware();
     void OnDeviceNetTimeout();
+    // The removal is judged by the firmware step the notice carries: the step that
+    // was being sent when the change was seen, not the one current when the GUI
+    // thread gets round to it (an update goes on from 54 to 58 meanwhile).
+    void OnDeviceChangeNotice(intptr_t event, const std::string& path, int firmwareStep);
+    // The same with the step current now.
     void OnDeviceChangeNotice(intptr_t event, const std::string& path);
 
-    // CDeviceChangeSink: may be called on any thread; posts WM_DEVICECHANGE.
+    // CDeviceChangeSink: may be called on any thread; posts WM_DEVICECHANGE with the
+    // firmware step of that moment in lParam (0 outside an update).
     void OnDeviceChange(DeviceChange change, const HidDeviceInfo& device) override;
 
     // ---- Bulk transfers (GUI thread) --------------------------------------------------
@@ -180,6 +186,7 @@ private:
     void UnmuteOutputs(bool lastIsWriteEnd);
     void EndBatch(int noticeOwner);
     int TransportKindNow() const;
+    int CurrentFirmwareStep() const;
     // Read step of the data cycle; false when the cycle ended on a failure.
     bool ReadReply(CSendData* sent, int replyWaitMs);
 

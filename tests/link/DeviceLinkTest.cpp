@@ -8,7 +8,10 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <thread>
 
 #include "link/DeviceLink.h"
@@ -29,6 +32,11 @@ using namespace linktest;
 using Lock = std::lock_guard<std::recursive_mutex>;
 
 namespace {
+
+// How long a test waits for something that should happen. CI runs these under load
+// and under the sanitizers, many times slower: a wait ends as soon as its condition
+// holds, so a generous deadline costs nothing when all is well.
+constexpr int kPatienceMs = 30000;
 
 const char* KindName(TransportKind kind)
 {
@@ -92,7 +100,7 @@ public:
             link.ConnectByTransport();
         }
     }
-    bool Pump(const std::function<bool()>& done, int ms = 8000) { return PumpUntil(link, notify, done, ms); }
+    bool Pump(const std::function<bool()>& done, int ms = kPatienceMs) { return PumpUntil(link, notify, done, ms); }
     bool ConnectOnline()
     {
         Connect();
@@ -175,10 +183,10 @@ TEST_P(DeviceLinkTest, EachChangeReachesTheDeviceAndTheLevelsArePolled)
                     return false;
             return true;
         },
-        3000));
+        kPatienceMs));
     // Idle: the level poll goes out and its values arrive.
     const int polls = f->sim.Snapshot().levelPolls;
-    EXPECT_TRUE(f->sim.WaitFor([polls](const devsim::CDevSimState& s) { return s.levelPolls >= polls + 3; }, 3000));
+    EXPECT_TRUE(f->sim.WaitFor([polls](const devsim::CDevSimState& s) { return s.levelPolls >= polls + 3; }, kPatienceMs));
     EXPECT_TRUE(f->Pump([&] { return f->notify.Count(WM_DEVICE_LEVELS) > 0; }));
 }
 
@@ -198,7 +206,7 @@ TEST_P(DeviceLinkTest, DownloadAllPresetsWritesEveryGroupAndEndsTheBatch)
     // 6 + 7 + 1 + 6 + 10 x 8 frames; the delay write is not counted and the last frame
     // keeps the counter.
     EXPECT_EQ(f->link.GetBatchCounter(), 98);
-    ASSERT_TRUE(f->Pump([] { return g_bBulkTransfer.load() == 0; }, 15000));
+    ASSERT_TRUE(f->Pump([] { return g_bBulkTransfer.load() == 0; }));
     EXPECT_EQ(f->notify.Count(WM_DEVICE_BATCH_DONE), 1);
     const auto state = f->sim.Snapshot();
     for (int g = 0; g < kDeviceGroupCount; ++g)
@@ -211,7 +219,7 @@ TEST_P(DeviceLinkTest, SaveAllPresetsReadsEveryGroupIntoTheStoredImages)
 {
     ASSERT_TRUE(f->ConnectOnline());
     f->link.SaveAllPresetsFromDevice();
-    ASSERT_TRUE(f->Pump([&] { return f->notify.Count(WM_DEVICE_GROUPS_READ, 10) == 1 && g_bBulkTransfer == 0; }, 15000));
+    ASSERT_TRUE(f->Pump([&] { return f->notify.Count(WM_DEVICE_GROUPS_READ, 10) == 1 && g_bBulkTransfer == 0; }));
     const auto state = f->sim.Snapshot();
     Lock lock(g_csSendQueue);
     for (int g = 0; g < kDeviceGroupCount; ++g)
@@ -237,7 +245,7 @@ TEST_P(DeviceLinkTest, ResendRequestsAreAnsweredByASecondSend)
             return s.image[static_cast<size_t>(OutBlockOffset(1) + 8 * 31 + 3)] == 0x61
                 && s.image[static_cast<size_t>(OutBlockOffset(2) + 8 * 31 + 3)] == 0x62;
         },
-        3000));
+        kPatienceMs));
     EXPECT_EQ(f->sim.Snapshot().CountRequests(devsim::kCommandWrite, devsim::kBlockOutput), 4);
     PumpFor(f->link, f->notify, 100);
     EXPECT_TRUE(f->link.IsConnected());
@@ -274,7 +282,7 @@ TEST_P(DeviceLinkTest, DeviceThatOnlyAsksForResendsEndsInConnectionFailure)
 {
     ASSERT_TRUE(f->ConnectOnline());
     f->sim.SetResendAlways(true);
-    ASSERT_TRUE(f->Pump([&] { return !f->link.IsConnected(); }, 10000));
+    ASSERT_TRUE(f->Pump([&] { return !f->link.IsConnected(); }));
     EXPECT_TRUE(f->Failed());
     EXPECT_EQ(g_bOnline.load(), 0);
 }
@@ -289,17 +297,46 @@ TEST_P(DeviceLinkTest, RepliesDelayedWithinTheTimeOutsStillWork)
 TEST_P(DeviceLinkTest, TheLockIsFreeWhileTheWorkerWaitsForAReply)
 {
     ASSERT_TRUE(f->ConnectOnline());
-    f->sim.SetReplyDelayMs(300);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    auto worst = std::chrono::steady_clock::duration::zero();
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(700);
-    while (std::chrono::steady_clock::now() < end) {
-        const auto t0 = std::chrono::steady_clock::now();
-        { Lock lock(g_csSendQueue); }
-        worst = std::max(worst, std::chrono::steady_clock::now() - t0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // The device holds its answer to a write until the test has taken the lock. A
+    // worker that kept g_csSendQueue across its write or read would keep the test out
+    // for as long as the device is held; nothing here depends on how fast anything runs.
+    std::mutex gate;
+    std::condition_variable wake;
+    bool held = false, released = false;
+    f->sim.SetReplyHook([&](const devsim::CDevSimRequest& r, const std::vector<uint8_t>&)
+                            -> std::optional<std::vector<uint8_t>> {
+        if (!r.IsWrite())
+            return std::nullopt;
+        std::unique_lock<std::mutex> lock(gate);
+        held = true;
+        wake.notify_all();
+        wake.wait_for(lock, std::chrono::milliseconds(2 * kPatienceMs), [&] { return released; });
+        return std::nullopt;
+    });
+    f->model.RaiseChange(kBlockOutput, 1, 31);
+    {
+        std::unique_lock<std::mutex> lock(gate);
+        ASSERT_TRUE(wake.wait_for(lock, std::chrono::milliseconds(kPatienceMs), [&] { return held; }));
     }
-    EXPECT_LT(worst, std::chrono::milliseconds(50));
+    bool taken = false;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs);
+    while (!taken && std::chrono::steady_clock::now() < end) {
+        if (g_csSendQueue.try_lock()) {
+            taken = true;
+            g_csSendQueue.unlock();
+        } else {
+            std::this_thread::yield();
+        }
+    }
+    {
+        std::lock_guard<std::mutex> lock(gate);
+        released = true;
+    }
+    wake.notify_all();
+    EXPECT_TRUE(taken);
+    ASSERT_TRUE(f->sim.WaitFor([](const devsim::CDevSimState& s) { return s.CountRequests(devsim::kCommandWrite) >= 1; },
+                               kPatienceMs));
+    f->sim.SetReplyHook(nullptr);
 }
 
 TEST_P(DeviceLinkTest, SetterOfTheRealModelReachesTheDevice)
@@ -317,7 +354,7 @@ TEST_P(DeviceLinkTest, SetterOfTheRealModelReachesTheDevice)
         [](const devsim::CDevSimState& s) {
             return s.CountRequests(devsim::kCommandWrite, devsim::kBlockOutput, 3) >= 1;
         },
-        3000));
+        kPatienceMs));
     f->link.StopIo(TRUE);
     const auto state = f->sim.Snapshot();
     EXPECT_EQ(0, std::memcmp(g_DeviceImage + OutBlockOffset(3) + 8 * 31, state.image.data() + OutBlockOffset(3) + 8 * 31, 8));
@@ -363,6 +400,82 @@ TEST(DeviceLinkBulk, RecallOfADeviceGroupLoadsTheLiveSettings)
     EXPECT_EQ(0, std::memcmp(g_DeviceImage + kOffOutBlock, state.groups[3].data() + kOffOutBlock, 6 * kOutBlockSize));
 }
 
+TEST(DeviceLinkBulk, BlockReadsCarryTheStoreFlagTheDeviceEchoes)
+{
+    // The byte on the wire: 'w' (0x77) where the reply is to land in a stored group image
+    // or where group 0 is read into the live image; 0 where a group is recalled into the
+    // live settings.
+    LinkFixture f(TRANSPORT_USB_HID);
+    ASSERT_TRUE(f.ConnectOnline());
+    auto blockReads = [&f] {
+        std::vector<std::pair<int, int>> groupAndSlot;
+        for (const auto& r : f.sim.Requests())
+            if (r.IsRead() && !r.IsSystem())
+                groupAndSlot.emplace_back(r.group, r.slot);
+        f.sim.ClearLog();
+        return groupAndSlot;
+    };
+    using Reads = std::vector<std::pair<int, int>>;
+    EXPECT_EQ(blockReads(), Reads(7, {0, 0x77}));
+
+    f.link.ReadPresetFromDevice(4);
+    ASSERT_TRUE(f.Pump([] { return g_bOnline.load() == 1 && g_bBulkTransfer.load() == 0; }));
+    EXPECT_EQ(blockReads(), Reads(7, {4, 0}));
+
+    f.link.SaveAllPresetsFromDevice();
+    ASSERT_TRUE(f.Pump([&] { return f.notify.Count(WM_DEVICE_GROUPS_READ, 10) == 1 && g_bBulkTransfer == 0; }));
+    Reads expected;
+    for (int g = 1; g <= kDeviceGroupCount; ++g)
+        expected.insert(expected.end(), 7, {g, 0x77});
+    EXPECT_EQ(blockReads(), expected);
+}
+
+// A removal during steps 54 and 255 is the device restarting into its loader. The step
+// that counts is the one of the moment the device left, however long the GUI thread
+// takes to handle the notice.
+TEST(DeviceLinkHid, RemovalIsJudgedByTheFirmwareStepOfItsMoment)
+{
+    struct Case {
+        bool firmwareMode;
+        int stepAtRemoval;
+        int stepWhenHandled;
+        bool disconnects;
+    };
+    const Case cases[] = {
+        {true, FW_STEP_ENTER, FW_STEP_DSP_ERASE, false},   // the update went on meanwhile
+        {true, FW_STEP_HANDSHAKE, FW_STEP_MCU_DATA, false},
+        {true, FW_STEP_DSP_ERASE, FW_STEP_ENTER, true},    // a real unplug mid-update
+        {true, FW_STEP_DSP_DATA, FW_STEP_DSP_DATA, true},
+        {false, FW_STEP_HANDSHAKE, FW_STEP_HANDSHAKE, true}, // the step an earlier update left
+        {false, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "step " << c.stepAtRemoval << " then " << c.stepWhenHandled);
+        LinkFixture f(TRANSPORT_USB_HID);
+        ASSERT_TRUE(f.ConnectOnline());
+        auto* hid = dynamic_cast<CHidTransport*>(f.link.Transport());
+        ASSERT_NE(hid, nullptr);
+        HidDeviceInfo removed;
+        removed.path = hid->DevicePath();
+        f.link.SetFirmwareMode(c.firmwareMode);
+        f.link.SetFirmwareStep(c.stepAtRemoval);
+        f.notify.Clear();
+        f.link.OnDeviceChange(DeviceChange::Removal, removed);
+        f.link.SetFirmwareStep(c.stepWhenHandled);
+        LinkNotice notice;
+        bool handled = false;
+        while (!handled && f.notify.Pop(notice, kPatienceMs)) {
+            f.link.HandleNotice(notice);
+            handled = notice.message == WM_DEVICECHANGE;
+        }
+        ASSERT_TRUE(handled);
+        EXPECT_EQ(f.link.IsConnected(), !c.disconnects);
+        EXPECT_EQ(f.Failed(), c.disconnects);
+        f.link.SetFirmwareMode(false);
+        f.link.SetFirmwareStep(0);
+    }
+}
+
 TEST(DeviceLinkBulk, LinkedChannelCopyIsSentMutedAndEndsOnItsBlock)
 {
     LinkFixture f(TRANSPORT_USB_HID);
@@ -376,7 +489,7 @@ TEST(DeviceLinkBulk, LinkedChannelCopyIsSentMutedAndEndsOnItsBlock)
     ASSERT_TRUE(f.Pump([] { return g_bBulkTransfer.load() == 0; }));
     ASSERT_TRUE(f.sim.WaitFor(
         [](const devsim::CDevSimState& s) { return s.CountRequests(devsim::kCommandWrite, devsim::kBlockOutput, 3) == 3; },
-        2000));
+        kPatienceMs));
     // Basic slot off, the block, the basic slot back on.
     std::vector<int> slots;
     for (const auto& r : f.sim.Requests())
@@ -396,7 +509,7 @@ TEST(DeviceLinkHid, SilentDeviceEndsInConnectionFailure)
     ASSERT_TRUE(f.ConnectOnline());
     f.sim.SetSilent(true);
     const auto t0 = std::chrono::steady_clock::now();
-    ASSERT_TRUE(f.Pump([&] { return !f.link.IsConnected(); }, 6000));
+    ASSERT_TRUE(f.Pump([&] { return !f.link.IsConnected(); }));
     EXPECT_GE(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(1900));
     EXPECT_TRUE(f.Failed());
     EXPECT_FALSE(f.link.HasIoThread());
@@ -407,7 +520,7 @@ TEST(DeviceLinkHid, DroppedItemEndsInConnectionFailure)
     LinkFixture f(TRANSPORT_USB_HID);
     f.sim.DropItem(64);
     f.Connect();
-    ASSERT_TRUE(f.Pump([&] { return !f.link.IsConnected(); }, 8000));
+    ASSERT_TRUE(f.Pump([&] { return !f.link.IsConnected(); }));
     EXPECT_TRUE(f.Failed());
     EXPECT_EQ(g_bOnline.load(), 0);
 }
@@ -419,9 +532,9 @@ TEST(DeviceLinkHid, UnplugMidBatchDisconnectsAndReplugConnectsAgain)
     f.sim.SetReplyDelayMs(5);
     f.sim.ClearLog();
     f.link.DownloadAllPresets();
-    ASSERT_TRUE(f.sim.WaitForRequests(20, 5000));
+    ASSERT_TRUE(f.sim.WaitForRequests(20, kPatienceMs));
     f.sim.Unplug();
-    ASSERT_TRUE(f.Pump([&] { return !f.link.IsConnected(); }, 5000));
+    ASSERT_TRUE(f.Pump([&] { return !f.link.IsConnected(); }));
     PumpFor(f.link, f.notify, 100);
     EXPECT_TRUE(f.Failed());
     EXPECT_EQ(g_bBulkTransfer.load(), 0);
@@ -438,7 +551,7 @@ TEST(DeviceLinkHid, CorruptReplyOverUsbIsDroppedAndTheReadTimesOut)
     LinkFixture f(TRANSPORT_USB_HID);
     ASSERT_TRUE(f.ConnectOnline());
     f.sim.CorruptReplies(1);
-    ASSERT_TRUE(f.Pump([&] { return !f.link.IsConnected(); }, 6000));
+    ASSERT_TRUE(f.Pump([&] { return !f.link.IsConnected(); }));
     EXPECT_TRUE(f.Failed());
 }
 
@@ -497,11 +610,16 @@ TEST(DeviceLinkSerial, SilentDeviceGetsThreeTriesThenFailure)
 {
     LinkFixture f(TRANSPORT_COM_PORT);
     ASSERT_TRUE(f.ConnectOnline());
-    f.sim.ClearLog();
     f.sim.SetSilent(true);
-    ASSERT_TRUE(f.Pump([&] { return !f.link.IsConnected(); }, 8000));
+    ASSERT_TRUE(f.Pump([&] { return !f.link.IsConnected(); }));
     EXPECT_TRUE(f.notify.HasStatusText(LINK_STATUS_MESSAGE_BOX, "Connection failure!"));
-    EXPECT_EQ(f.sim.RequestCount(), 3);
+    // The requests that went unanswered at the end of the log are the tries of the one
+    // frame in flight (a poll answered just before the silence comes before them).
+    const auto requests = f.sim.Requests();
+    int unanswered = 0;
+    for (auto r = requests.rbegin(); r != requests.rend() && r->reply == 0; ++r)
+        ++unanswered;
+    EXPECT_EQ(unanswered, 3);
 }
 
 TEST(DeviceLinkSerial, ClearingTheQueueMakesThePortForgetItsCommand)
@@ -509,7 +627,8 @@ TEST(DeviceLinkSerial, ClearingTheQueueMakesThePortForgetItsCommand)
     LinkFixture f(TRANSPORT_COM_PORT);
     ASSERT_TRUE(f.ConnectOnline());
     f.sim.SetSilent(true); // the poll in flight stays the port's current command
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    f.sim.ClearLog();
+    ASSERT_TRUE(f.sim.WaitForRequests(1, kPatienceMs)); // sent, so the port has it
     f.link.StopIo(FALSE);
     auto* serial = dynamic_cast<CSerialTransport*>(f.link.Transport());
     ASSERT_NE(serial, nullptr);
@@ -535,9 +654,22 @@ TEST(DeviceLinkSerial, CorruptReplyIsAnsweredByASecondSend)
 {
     LinkFixture f(TRANSPORT_COM_PORT);
     ASSERT_TRUE(f.ConnectOnline());
+    f.sim.ClearLog();
     f.sim.CorruptReplies(1);
     f.model.RaiseChange(kBlockOutput, 0, 31);
-    PumpFor(f.link, f.notify, 400);
+    // The frame whose reply was spoilt goes out again, and the link goes on past it.
+    ASSERT_TRUE(f.sim.WaitFor(
+        [](const devsim::CDevSimState& s) {
+            bool written = false;
+            for (const auto& r : s.requests) {
+                if (written && r.reply != 0)
+                    return true;
+                written = written || (r.IsWrite() && r.block == devsim::kBlockOutput && r.reply == 0x51);
+            }
+            return false;
+        },
+        kPatienceMs));
+    PumpFor(f.link, f.notify, 100);
     EXPECT_TRUE(f.link.IsConnected());
     EXPECT_FALSE(f.Failed());
 }
@@ -549,7 +681,7 @@ TEST(DeviceLinkTcp, MissingReplyReconnectsAndGoesOn)
     const int accepted = f.tcp->ConnectionsAccepted();
     f.sim.DropItem(3); // the next level poll is never answered
     // Not delivered yet: the reconnect must find the device answering again.
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs);
     while (f.notify.Count(WM_DEVICE_NET_TIMEOUT) == 0 && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_EQ(f.notify.Count(WM_DEVICE_NET_TIMEOUT), 1);
@@ -566,7 +698,7 @@ TEST(DeviceLinkTcp, HostThatNeverAnswersIsGivenUpAfterTwoReconnects)
     ASSERT_TRUE(f.ConnectOnline());
     f.sim.ClearLog();
     f.sim.SetSilent(true);
-    ASSERT_TRUE(f.Pump([&] { return !f.link.IsConnected(); }, 15000));
+    ASSERT_TRUE(f.Pump([&] { return !f.link.IsConnected(); }));
     EXPECT_EQ(f.notify.Count(WM_DEVICE_NET_TIMEOUT), 3);
     EXPECT_TRUE(f.notify.HasStatusText(LINK_STATUS_MESSAGE_BOX, "Connection failure!"));
 }
