@@ -49,11 +49,6 @@ double SoundC2(const NumKindParams& p) { return (331.4 + 0.6 * TempC(p)) / 1000.
 
 double DelayTopMs(int kind) { return kind == 19 ? 60.0 : 20.0; }
 
-bool IsLevelKind(int kind)
-{
-    return kind == 10 || kind == 23 || kind == 24 || kind == 25 || kind == 26 || kind == 30;
-}
-
 double LevelLow(const NumKindParams& p) { return p.minimum * p.scale - p.offset; }
 double LevelHigh(const NumKindParams& p) { return p.maximum * p.scale - p.offset; }
 
@@ -85,6 +80,24 @@ int LongDelaySteps(double x)
 
 double Clamp(double x, double lo, double hi) { return std::min(std::max(x, lo), hi); }
 int ClampI(int x, int lo, int hi) { return std::min(std::max(x, lo), hi); }
+
+// The box shows value as the number x (a typed copy of its own text).
+bool ShowsNumber(int kind, int value, double x, const NumKindParams& p)
+{
+    if (value < p.minimum || value > p.maximum)
+        return false;
+    const std::optional<std::string> t = NumKindText(kind, value, p);
+    return t && LeadingNumber(*t) == x;
+}
+
+// Q entry of a typed bandwidth. The table has three decimals but shows two above 10, and
+// a shown text may be rounded below its entry; a text the box shows for an entry stands
+// for that entry, any other number for the first entry at or below it.
+int TypedQIndex(double x, const NumKindParams& p)
+{
+    const int i = QToIndex(x);
+    return i > 0 && ShowsNumber(11, i - 1, x, p) ? i - 1 : i;
+}
 
 } // namespace
 
@@ -260,7 +273,8 @@ NumKindCommit NumKindCommitText(int kind, std::string_view text, int value, bool
                                 const NumKindParams& p)
 {
     const NumKindCommit unchanged{false, value, false};
-    const auto done = [](int v) { return NumKindCommit{true, v, true}; };
+    // A commit never stores a value outside the range the owner gave.
+    const auto done = [&p](int v) { return NumKindCommit{true, ClampI(v, p.minimum, p.maximum), true}; };
     const double T = TempC(p);
     double x = LeadingNumber(text);
     switch (kind) {
@@ -272,7 +286,13 @@ NumKindCommit NumKindCommitText(int kind, std::string_view text, int value, bool
             return done(p.minimum);
         if (x >= DelayTopMs(kind))
             return done(p.maximum);
-        return done(Trunc(x * 48.0));
+        {
+            // Typed milliseconds are truncated to whole steps, but a copy of the shown
+            // text (three decimals, rounded) stands for the step it shows: "0.104" is
+            // step 5 (0.10417 ms), not 4.
+            const int v = Trunc(x * 48.0);
+            return done(ShowsNumber(kind, v + 1, x, p) ? v + 1 : v);
+        }
     case 1:
     case 2: {
         if (!modified)
@@ -338,21 +358,21 @@ NumKindCommit NumKindCommitText(int kind, std::string_view text, int value, bool
         x = Clamp(x, g_QTable[kQTableSize - 1], g_QTable[0]);
         if (!modified)
             return unchanged;
-        return done(QToIndex(x));
+        return done(TypedQIndex(x, p));
     case 13:
     case 20:
     case 27:
         x = Clamp(x, p.minimum * p.scale, p.maximum * p.scale);
         if (!modified)
             return unchanged;
-        return done(Trunc(x / p.scale));
+        return done(TruncEps(x / p.scale));
     case 14:
     case 21: {
         const double f = kind == 14 ? 0.01 : 0.1;
         x = Clamp(x, p.minimum * f, p.maximum * f);
         if (!modified)
             return unchanged;
-        return done(Trunc(x * (kind == 14 ? 100.0 : 10.0)));
+        return done(TruncEps(x * (kind == 14 ? 100.0 : 10.0)));
     }
     case 15:
     case 22:
@@ -440,7 +460,7 @@ int NumKindParse(int kind, std::string_view text, int value, const NumKindParams
         break;
     case 7:
         if (x >= 0.05 && x <= 3)
-            v = Trunc((x - 0.05) * (10.0 / p.scale) / 10.0);
+            v = Trunc((x - 0.05 + kBandwidthEpsilon) * (10.0 / p.scale) / 10.0);
         break;
     case 10:
     case 23:
@@ -457,19 +477,19 @@ int NumKindParse(int kind, std::string_view text, int value, const NumKindParams
         break;
     case 11:
         if (x >= g_QTable[kQTableSize - 1] && x <= g_QTable[0])
-            v = QToIndex(x);
+            v = TypedQIndex(x, p);
         break;
     case 13:
     case 20:
     case 27:
         if (x >= p.minimum * p.scale && x <= p.maximum * p.scale)
-            v = Trunc(x / p.scale);
+            v = TruncEps(x / p.scale);
         break;
     case 14:
     case 21: {
         const double f = kind == 14 ? 0.01 : 0.1;
         if (x >= p.minimum * f && x <= p.maximum * f)
-            v = Trunc(x * (kind == 14 ? 100.0 : 10.0));
+            v = TruncEps(x * (kind == 14 ? 100.0 : 10.0));
         break;
     }
     case 15:

@@ -198,6 +198,61 @@ TEST(NumEditKindCommit, ExactDecimalsKeepTheirStep)
     }
 }
 
+// Whenever the display is at least as fine as one step, typing back what a box shows
+// must keep its value, both through the commit and through the spin path.
+TEST(NumEditKindCommit, EveryShownTextCommitsBackToItsValue)
+{
+    struct RoundTrip {
+        int kind;
+        NumKindParams p;
+    };
+    const RoundTrip kinds[] = {
+        {0, Range(0, 960)},            // channel delay, ms
+        {19, Range(0, 2880)},          // long delay, ms
+        {11, Range(0, 295)},           // band Q
+        {7, Range(0, 295, 0.01)},      // bandwidth
+        {14, Range(0, 1000)},          // hundredths
+        {21, Range(0, 1000)},          // tenths
+        {13, Range(0, 100, 2.0)},      // percent
+        {3, Range(0, 100, 0.1)},       // centred
+        {16, Range(0, 20000)},         // long delay, two segments
+        {17, Range(0, 1000)},          // distance, cm
+        {18, Range(0, 1000)},          // distance, feet
+        {30, Range(0, 200, 0.1, 20)},  // level, tenths
+    };
+    for (const RoundTrip& k : kinds) {
+        for (int v = k.p.minimum; v <= k.p.maximum; ++v) {
+            int shown = v;
+            const std::string t = *NumKindText(k.kind, shown, k.p);
+            if (t == "OFF")
+                continue;
+            ASSERT_EQ(Commit(k.kind, t, -1, k.p), v) << "kind " << k.kind << " text " << t;
+            ASSERT_EQ(NumKindParse(k.kind, t, -1, k.p), v) << "kind " << k.kind << " text " << t;
+        }
+    }
+}
+
+TEST(NumEditKindCommit, ShownTextRuleKeepsTheTruncatingExamples)
+{
+    const NumKindParams delay = Range(0, 960);
+    const CommitCase cases[] = {
+        {0, "0.104", 0, delay, 5},     // shown for 5 steps (0.10417 ms)
+        {0, "0.1", 0, delay, 4},       // 4.8 steps, not a shown text: truncated
+        {0, "10.01", 0, delay, 480},
+        {0, "12.34567", 0, delay, 592},
+        {0, "19.999", 0, delay, 959},  // 959 steps show 19.979: truncated
+        {0, "19.979", 0, delay, 959},
+        {11, "28.85", 7, Range(0, 295), 0},
+        {11, "10.30", 0, Range(0, 295), 9},
+        {11, "1", 0, Range(0, 295), 134},
+        {11, "1.007", 0, Range(0, 295), 133},
+        {14, "0.29", 0, Range(0, 1000), 29},
+        {17, "99999", 0, Range(0, 1000), 1000}, // beyond the range: the top
+    };
+    for (const CommitCase& c : cases)
+        EXPECT_EQ(Commit(c.kind, c.typed, c.old, c.p), c.committed) << "kind " << c.kind << " typed " << c.typed;
+}
+
 TEST(NumEditKindCommit, WithoutTypingNothingIsStoredExceptTheIntegerKinds)
 {
     const NumKindCommit gain = NumKindCommitText(25, "-3", 10, false, Range(0, 60, 1, 60));
