@@ -8,7 +8,10 @@
 
 #include <string>
 
-inline constexpr int kTcpConnectTimeoutMs = 1000;  // the blocking-call limit of the connect
+// The blocking-call limit of the connect: the call is given up once two whole
+// seconds have passed. It also leaves room for the one SYN retransmission
+// (after 1 s) that a lossy Wi-Fi link often needs.
+inline constexpr int kTcpConnectTimeoutMs = 2000;
 inline constexpr size_t kTcpReceiveBufferSize = 150;
 inline constexpr int kTcpReplyWaitMs = 2000;
 inline constexpr int kTcpReplyWaitStep55Ms = 8000;
