@@ -7,6 +7,9 @@ QBrush g_brDialogBack;
 CMivraView* g_pMainView = nullptr;
 QWidget* g_pLinkNotifyWnd = nullptr;
 QWidget* g_pNoticeOwner = nullptr;
+CKTVCommand* g_pSendQueue = nullptr;
+CDisplayDlg* g_pDisplayDlg = nullptr;
+CLockDataDlg* g_pLockDlg = nullptr;
 
 bool g_bSplashEnabled = true;
 

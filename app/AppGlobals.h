@@ -8,6 +8,9 @@
 #include <QFont>
 #include <QString>
 
+class CDisplayDlg;
+class CKTVCommand;
+class CLockDataDlg;
 class CMivraView;
 class QWidget;
 
@@ -26,6 +29,11 @@ extern QBrush g_brDialogBack;
 extern CMivraView* g_pMainView;
 extern QWidget* g_pLinkNotifyWnd;
 extern QWidget* g_pNoticeOwner;
+// Set by the main view: its link driver with the send queue, the modeless transfer notice
+// and the hidden lock monitor. Null until then.
+extern CKTVCommand* g_pSendQueue;
+extern CDisplayDlg* g_pDisplayDlg;
+extern CLockDataDlg* g_pLockDlg;
 
 // True when the splash window may show (the command line did not start the program as a
 // server); the splash window reads it.

@@ -145,6 +145,11 @@ void CFStatic::SetModel(CKTV_Data* model)
     m_pCurMic = nullptr;
     m_pCurMusic = nullptr;
     m_pCurOut = nullptr;
+    // The band list and the current item pointed into the model that was attached before.
+    m_pBandList = nullptr;
+    m_pCurItem = nullptr;
+    m_bHover = FALSE;
+    m_bChanged = FALSE;
     Layout();
 }
 

@@ -291,6 +291,24 @@ TEST_F(GraphInteraction, OverlappingMarkersGoToTheLowerIndex)
     EXPECT_EQ(graph->GetCurrentItemIndex(), 3);
 }
 
+TEST_F(GraphInteraction, AnotherModelLeavesNothingOfTheOldOneInHand)
+{
+    const QPoint c = Centre(Band(kBand1k)->GetHandleRect());
+    Move(c);
+    Press(c);
+    ASSERT_EQ(graph->GetCurrentItem(), Band(kBand1k));
+    auto other = std::make_unique<CKTV_Data>();
+    graph->SetModel(other.get());
+    model.reset(); // the bands the graph held are gone
+    EXPECT_EQ(graph->GetCurrentItem(), nullptr);
+    EXPECT_FALSE(graph->IsHover());
+    Move(c + QPoint(0, 20));
+    Release(c + QPoint(0, 20));
+    Paint();
+    EXPECT_EQ(graph->GetCurrentItem(), nullptr);
+    model = std::move(other);
+}
+
 TEST_F(GraphInteraction, OtherViewModesIgnoreMovesButPressesTakeTheFocus)
 {
     g_nViewMode = 0;
