@@ -1,10 +1,45 @@
 #include <QApplication>
 
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "app/MivraApp.h"
+
+namespace {
+
+// A session without a login manager (a plain X server, a container) has no runtime
+// directory; the toolkit then warns on every start and falls back to /tmp/runtime-<user>.
+// The same directory is named here, made private, so the start stays quiet. A directory
+// of that name that belongs to someone else is left to the toolkit, which refuses it.
+void ProvideRuntimeDir()
+{
+    if (std::getenv("XDG_RUNTIME_DIR"))
+        return;
+    const passwd* pw = getpwuid(geteuid());
+    if (!pw || !pw->pw_name)
+        return;
+    const char* tmp = std::getenv("TMPDIR");
+    std::string dir = (tmp && *tmp) ? tmp : "/tmp";
+    if (dir.size() > 1 && dir.back() == '/')
+        dir.pop_back();
+    dir += "/runtime-";
+    dir += pw->pw_name;
+    mkdir(dir.c_str(), 0700);
+    struct stat st {};
+    if (lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid())
+        return;
+    if ((st.st_mode & 0777) != 0700)
+        chmod(dir.c_str(), 0700);
+    setenv("XDG_RUNTIME_DIR", dir.c_str(), 0);
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -15,6 +50,7 @@ int main(int argc, char* argv[])
         return 0;
 
     UseFixedPixelGeometry();
+    ProvideRuntimeDir();
     QApplication qapp(argc, argv);
     CMivraApp theApp;
     if (!theApp.InitInstance(cmd))
