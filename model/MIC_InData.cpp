@@ -1,152 +1,42 @@
 #include "model/MIC_InData.h"
 
 #include <algorithm>
-#include <mutex>
 
-#include "model/Bytes.h"
-#include "model/ChannelBands.h"
 #include "model/CommandFrames.h"
-#include "model/Conversions.h"
-#include "model/CrossoverSlot.h"
 #include "model/DeviceImage.h"
-#include "model/Filter.h"
 #include "model/InputBlock.h"
 
-namespace {
-using Lock = std::lock_guard<std::recursive_mutex>;
-BOOL Online() { return g_bOnline.load() ? TRUE : FALSE; }
-} // namespace
-
-CMIC_InData::CMIC_InData() = default;
-
-void CMIC_InData::SetCurveColors(CArgb gdi, CArgb gdiPlus)
+CMIC_InData::CMIC_InData()
+    : CInputChannel({.blockOffset = kOffMicBlock,
+                     .blockType = kBlockMic,
+                     .name = "Mic 1",
+                     .switchOn = 1,
+                     .gain = 40,
+                     .inputIndex = 0})
 {
-    m_clrCurve = gdi;
-    m_clrCurvePlus = gdiPlus;
 }
 
-void CMIC_InData::SetName(const std::string& name)
-{
-    Lock lock(g_csSendQueue);
-    m_strName = name.substr(0, kNameBytes);
-    m_bNameChanged = Online();
-}
+void CMIC_InData::SetName(const std::string& name) { TakeName(name.substr(0, kNameBytes)); }
 
 void CMIC_InData::InitBands(int count, int slot, int lowPassFrequency)
 {
-    Lock lock(g_csSendQueue);
-    m_EQ.BuildMicBands(count, slot, lowPassFrequency);
-    m_BandDefaults.Capture(m_EQ);
+    BuildBands(&CKTVEQ::BuildMicBands, count, slot, lowPassFrequency);
 }
 
-CFilter* CMIC_InData::GetBand(int i)
+std::string CMIC_InData::ReadName(const uint8_t* field) const
 {
-    if (i < 0 || i >= m_EQ.GetSize())
-        return nullptr;
-    return m_EQ.GetAt(i);
+    const auto len = std::find(field, field + kNameBytes, 0) - field;
+    return std::string(reinterpret_cast<const char*>(field), static_cast<size_t>(len));
 }
 
-void CMIC_InData::SetAllChanged(BOOL flag)
+void CMIC_InData::ReadOwnBasic(const uint8_t* block)
 {
-    Lock lock(g_csSendQueue);
-    m_bBasicChanged = flag;
-    m_bNameChanged = flag;
-    m_bItem11Changed = flag;
-    m_bItem12Changed = flag;
-    SetFiltersChanged(m_EQ, flag);
-}
-
-int CMIC_InData::LoadFromBlock(const uint8_t* block)
-{
-    Lock lock(g_csSendQueue);
-    const int refused = LoadBandRecords(m_BandDefaults, m_EQ, block);
-
-    // The mic's name is taken as the bytes stand, up to the first zero byte.
-    const uint8_t* name = block + kInOffName;
-    const auto len = std::find(name, name + kNameBytes, 0) - name;
-    m_strName.assign(reinterpret_cast<const char*>(name), static_cast<size_t>(len));
-
     m_nLevel = block[kInOffLevel];
-    m_nPhase = block[kInOffPhase];
     m_nByte74 = block[kInOffByte74];
-    m_nSwitch = block[kInOffSwitch];
-    m_nDelay = GetI16(block + kInOffDelay);
-    m_nGain = GetI16(block + kInOffGain);
-
-    LoadCrossoverSlot(GetHighPass(), GetLowPass(), block + kInOffCrossover);
-
-    m_nItem11 = block[kInOffItem11];
-    m_nItem12 = GetI16(block + kInOffItem12);
-    m_nItem12Second = block[kInOffItem12Second];
-    m_nItem12Third = block[kInOffItem12Third];
-    return refused;
 }
 
-uint8_t* CMIC_InData::LiveBlock() const { return g_DeviceImage + kOffMicBlock; }
-
-std::unique_ptr<CSendData> CMIC_InData::Frame(int slot) const
+void CMIC_InData::WriteOwnBasic(uint8_t* block) const
 {
-    return MakeSlotFrame(kBlockMic, m_nInputIndex, slot);
-}
-
-std::unique_ptr<CSendData> CMIC_InData::StoreBasic(BOOL bFrame)
-{
-    Lock lock(g_csSendQueue);
-    uint8_t* block = LiveBlock();
     block[kInOffLevel] = static_cast<uint8_t>(m_nLevel);
-    block[kInOffPhase] = static_cast<uint8_t>(m_nPhase);
     block[kInOffByte74] = static_cast<uint8_t>(m_nByte74);
-    block[kInOffSwitch] = static_cast<uint8_t>(m_nSwitch);
-    PutI16(block + kInOffDelay, m_nDelay);
-    PutI16(block + kInOffGain, m_nGain);
-    return bFrame ? Frame(m_nBasicSlot) : nullptr;
-}
-
-std::unique_ptr<CSendData> CMIC_InData::StoreCrossover(BOOL bFrame)
-{
-    Lock lock(g_csSendQueue);
-    WriteCrossoverSlot(LiveBlock() + kInOffCrossover, GetHighPass(), GetLowPass());
-    return bFrame ? Frame(kCrossoverSlot) : nullptr;
-}
-
-std::unique_ptr<CSendData> CMIC_InData::StoreItem11(BOOL bFrame)
-{
-    Lock lock(g_csSendQueue);
-    LiveBlock()[kInOffItem11] = static_cast<uint8_t>(m_nItem11);
-    return bFrame ? Frame(m_nItem11Slot) : nullptr;
-}
-
-std::unique_ptr<CSendData> CMIC_InData::StoreItem12(BOOL bFrame)
-{
-    Lock lock(g_csSendQueue);
-    uint8_t* block = LiveBlock();
-    PutI16(block + kInOffItem12, m_nItem12);
-    block[kInOffItem12Second] = static_cast<uint8_t>(m_nItem12Second);
-    block[kInOffItem12Third] = static_cast<uint8_t>(m_nItem12Third);
-    return bFrame ? Frame(m_nItem12Slot) : nullptr;
-}
-
-void CMIC_InData::StoreToImage()
-{
-    Lock lock(g_csSendQueue);
-    uint8_t* block = LiveBlock();
-    StoreBandRecords(m_EQ, kBands, block);
-    // Written with the reader's limit: an 8-byte name read from the block goes back.
-    StringToFixedN(block + kInOffName, kNameBytes, m_strName);
-    StoreBasic(FALSE);
-    StoreCrossover(FALSE);
-    StoreItem12(FALSE);
-    StoreItem11(FALSE);
-}
-
-void CMIC_InData::SetGraphRect(const CRect& rect)
-{
-    Lock lock(g_csSendQueue);
-    m_Curve.SetGraphRect(rect, m_EQ);
-}
-
-void CMIC_InData::UpdateCurve()
-{
-    Lock lock(g_csSendQueue);
-    m_Curve.UpdateCurve(m_EQ);
 }
