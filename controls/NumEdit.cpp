@@ -215,6 +215,19 @@ void CNumEdit::mouseMoveEvent(QMouseEvent* e)
     QLineEdit::mouseMoveEvent(e);
 }
 
+void CNumEdit::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    QLineEdit::mouseDoubleClickEvent(e);
+    // A double click selects the whole number (as gaining the focus does), not just the
+    // word under the pointer: "-3.5dB" is retyped as a whole.
+    PostToLoop(this, [this] {
+        if (isReadOnly())
+            deselect();
+        else
+            selectAll();
+    });
+}
+
 void CNumEdit::keyPressEvent(QKeyEvent* e)
 {
     // The bound spin has the arrow-key style: Up and Down in the box step it.

@@ -157,6 +157,8 @@ void CNumSpin::OnArrowRepeat()
 {
     if (!m_bMouseHeld || m_nHeldDirection == 0)
         return;
+    if (m_nRepeatTicks == 0)
+        m_arrowTimer->Start(kArrowRepeatMs);
     ++m_nRepeatTicks;
     DeltaPos(m_nHeldDirection * AcceleratedDelta(m_nRepeatTicks));
 }
@@ -173,7 +175,7 @@ void CNumSpin::mousePressEvent(QMouseEvent* e)
     m_nHeldDirection = e->position().y() < height() / 2.0 ? +1 : -1;
     m_nRepeatTicks = 0;
     DeltaPos(m_nHeldDirection);
-    m_arrowTimer->Start(kArrowRepeatMs);
+    m_arrowTimer->Start(kArrowFirstRepeatMs);
     update();
 }
 

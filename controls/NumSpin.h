@@ -19,6 +19,9 @@ class CNumSpin : public QWidget {
 public:
     static constexpr int kNotifyIntervalMs = 400;
     static constexpr int kArrowRepeatMs = 100;
+    // A held arrow starts repeating only after this long, so that an ordinary click
+    // (often longer than one repeat interval) makes exactly one step.
+    static constexpr int kArrowFirstRepeatMs = 500;
 
     explicit CNumSpin(QWidget* parent = nullptr);
     ~CNumSpin() override;

@@ -96,6 +96,17 @@ TEST_F(EditFixture, ClickSendsTheCommandFirstAndSelectsAll)
     EXPECT_TRUE(edit->selectedText().isEmpty()); // the second click places the caret
 }
 
+TEST_F(EditFixture, DoubleClickSelectsTheWholeNumber)
+{
+    Configure(10, 0, 400, 0.1, 20.0);
+    spin->SetPos32(165);
+    QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(40, 10));
+    QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(40, 10));
+    QTest::mouseDClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(40, 10));
+    DeliverPosted();
+    EXPECT_EQ(edit->selectedText(), "-3.5");
+}
+
 TEST_F(EditFixture, ProgrammaticTextNeverRaisesTheMark)
 {
     Configure(25, 0, 60, 1.0, 60.0);
@@ -179,6 +190,18 @@ TEST_F(EditFixture, ClickNotifiesOnceAtRelease)
     EXPECT_EQ(spin->StoredPos(), 31);
     EXPECT_TRUE(commands.empty());
     QTest::mouseRelease(spin, Qt::LeftButton, Qt::NoModifier, QPoint(7, 4));
+    EXPECT_EQ(commands, std::vector<int>{2310});
+}
+
+TEST_F(EditFixture, ASlowClickStillMakesOneStep)
+{
+    Configure(25, 0, 60, 1.0, 60.0);
+    spin->SetPos32(30);
+    commands.clear();
+    QTest::mousePress(spin, Qt::LeftButton, Qt::NoModifier, QPoint(7, 4));
+    clock.Advance(300);
+    QTest::mouseRelease(spin, Qt::LeftButton, Qt::NoModifier, QPoint(7, 4));
+    EXPECT_EQ(spin->StoredPos(), 31);
     EXPECT_EQ(commands, std::vector<int>{2310});
 }
 
