@@ -104,50 +104,29 @@ void CKTV_OutData::SetEqMode(uint8_t mode)
     m_bBasicChanged = Online();
 }
 
-void CKTV_OutData::SetDelay(int16_t delay)
+template <typename T>
+void CKTV_OutData::SetBasicItem(T& item, T value)
 {
     Lock lock(g_csSendQueue);
-    m_nDelay = delay;
+    item = value;
     m_bBasicChanged = Online();
 }
 
-void CKTV_OutData::SetOutputOn(uint8_t on)
+template <typename T>
+void CKTV_OutData::SetLimiterItem(T& item, T value)
 {
     Lock lock(g_csSendQueue);
-    m_nOutputOn = on;
-    m_bBasicChanged = Online();
-}
-
-void CKTV_OutData::SetPhase(uint8_t phase)
-{
-    Lock lock(g_csSendQueue);
-    m_nPhase = phase;
-    m_bBasicChanged = Online();
-}
-
-void CKTV_OutData::SetLimiterThreshold(int16_t code)
-{
-    Lock lock(g_csSendQueue);
-    m_nLimiterThreshold = code;
+    item = value;
     CopyLimiterToLinked();
     m_bLimiterChanged = Online();
 }
 
-void CKTV_OutData::SetLimiterAttack(uint8_t code)
-{
-    Lock lock(g_csSendQueue);
-    m_nLimiterAttack = code;
-    CopyLimiterToLinked();
-    m_bLimiterChanged = Online();
-}
-
-void CKTV_OutData::SetLimiterRelease(uint8_t index)
-{
-    Lock lock(g_csSendQueue);
-    m_nLimiterRelease = index;
-    CopyLimiterToLinked();
-    m_bLimiterChanged = Online();
-}
+void CKTV_OutData::SetDelay(int16_t delay) { SetBasicItem(m_nDelay, delay); }
+void CKTV_OutData::SetOutputOn(uint8_t on) { SetBasicItem(m_nOutputOn, on); }
+void CKTV_OutData::SetPhase(uint8_t phase) { SetBasicItem(m_nPhase, phase); }
+void CKTV_OutData::SetLimiterThreshold(int16_t code) { SetLimiterItem(m_nLimiterThreshold, code); }
+void CKTV_OutData::SetLimiterAttack(uint8_t code) { SetLimiterItem(m_nLimiterAttack, code); }
+void CKTV_OutData::SetLimiterRelease(uint8_t index) { SetLimiterItem(m_nLimiterRelease, index); }
 
 void CKTV_OutData::ApplyGraphicFlag(uint8_t mode)
 {

@@ -152,6 +152,12 @@ private:
     void WriteLimiter(uint8_t* block) const;
     void WriteName(uint8_t* block) const;
     void ApplyGraphicFlag(uint8_t mode);
+    // Store one item of the basic or limiter slot and raise its flag; the limiter's
+    // values go to the linked channels first. Used only in KTV_OutData.cpp.
+    template <typename T>
+    void SetBasicItem(T& item, T value);
+    template <typename T>
+    void SetLimiterItem(T& item, T value);
     std::unique_ptr<CSendData> Frame(int slot) const;
 
     CChannelCurve m_Curve;
