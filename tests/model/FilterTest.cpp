@@ -1006,3 +1006,20 @@ TEST_F(Filter, EveryCrossoverByteStaysInsideTheTables)
     }
     EXPECT_GT(computed, 0);
 }
+
+TEST_F(Filter, LabelOfATypeWithoutTextStaysAsItWas)
+{
+    CFilter f = MakePeaking(250, 230);
+    ASSERT_EQ(f.UpdateLabel(), "PEQ 250Hz 7.208Q 3.0dB");
+    f.SetType(9);
+    EXPECT_EQ(f.UpdateLabel(), "PEQ 250Hz 7.208Q 3.0dB");
+    EXPECT_EQ(f.FormatType(), "");
+    // Switched off, a band shows 0.0 dB in its texts but keeps its gain.
+    f.SetType(CFilter::kLowShelf);
+    f.SetSlope(1, FALSE);
+    f.SetOff(TRUE);
+    EXPECT_EQ(f.UpdateLabel(), "Lo 250Hz 12dB/Oct 0.0dB");
+    EXPECT_EQ(f.FormatGain(), "0.0dB");
+    f.SetOff(FALSE);
+    EXPECT_EQ(f.UpdateLabel(), "Lo 250Hz 12dB/Oct 3.0dB");
+}
