@@ -76,8 +76,11 @@ bool CSelectionIterator::Next(std::string& path)
         return false;
     const std::string& folder = m_fields[0];
     path = folder;
+    // A backslash joins a drive-style folder; a folder the dialog gave in the forward
+    // slashes of this platform is joined with one, or the path would name no file.
+    const bool slashes = folder.find('/') != std::string::npos && folder.find('\\') == std::string::npos;
     if (folder.empty() || !IsSep(folder.back()))
-        path += '\\';
+        path += slashes ? '/' : '\\';
     path += m_fields[m_pos++];
     return true;
 }

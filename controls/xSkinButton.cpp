@@ -129,7 +129,8 @@ void CxSkinButton::paintEvent(QPaintEvent*)
             p.fillRect(rect(), face);
         if (m_bBorder)
             qDrawShadeRect(&p, rect(), palette(), false, 1);
-        p.setPen(palette().color(QPalette::Highlight));
+        // Embossed: the 3-D highlight (not the selection colour) under the grey text.
+        p.setPen(palette().color(QPalette::Light));
         p.drawText(textRect.translated(1, 1), Qt::AlignCenter, text());
         p.setPen(palette().color(QPalette::Disabled, QPalette::Text));
         p.drawText(textRect, Qt::AlignCenter, text());

@@ -186,10 +186,13 @@ TEST(FileDialog, SelectionBuffersAndPathParts)
     CFileDialogST dlg(true, QString(), QString(), CFileDialogST::OFN_ALLOWMULTISELECT);
     dlg.SetSelection({QStringLiteral("/tmp/a.json"), QStringLiteral("/tmp/b.json")});
     QString q;
-    int n = 0;
+    QStringList got;
     while (dlg.GetNextPathName(q))
-        ++n;
-    EXPECT_EQ(n, 2);
+        got << q;
+    EXPECT_EQ(got, (QStringList{"/tmp/a.json", "/tmp/b.json"}));
+    CSelectionIterator posix(std::string("/home/u\0a.json\0\0", 17), true, true);
+    ASSERT_TRUE(posix.Next(p));
+    EXPECT_EQ(p, "/home/u/a.json");
 }
 
 TEST(HyLink, OpensOnlyWebAddresses)
