@@ -17,6 +17,17 @@ constexpr int kFullRangeLowPass = 20000;
 
 constexpr CArgb Opaque(CArgb c) { return {255, c.r, c.g, c.b}; }
 
+template <class TInput>
+std::unique_ptr<TInput> MakeInput(CArgb colour, const char* name, int inputIndex)
+{
+    auto input = std::make_unique<TInput>();
+    input->SetCurveColors(Opaque(colour), Opaque(colour));
+    input->SetName(name);
+    input->SetInputIndex(inputIndex);
+    input->InitBands(kInputBandCount, kInputCrossoverSlot, kFullRangeLowPass);
+    return input;
+}
+
 struct OutputSetup {
     std::string_view name;
     CArgb colour;
@@ -34,37 +45,12 @@ constexpr OutputSetup kOutputs[CKTV_OutRoute::kCount] = {
 
 } // namespace
 
-CKTV_MicRoute::CKTV_MicRoute() : m_pMic(std::make_unique<CMIC_InData>())
+CKTV_MicRoute::CKTV_MicRoute() : CInputRoute(MakeInput<CMIC_InData>(g_clrCurveMic1, "Mic 1", 0)) {}
+
+CKTV_MusicRoute::CKTV_MusicRoute()
+    : CInputRoute(MakeInput<CMusic_InData>(g_clrCurveMusic1, "Music 1", kMusicChannel))
 {
-    m_pMic->SetCurveColors(Opaque(g_clrCurveMic1), Opaque(g_clrCurveMic1));
-    m_pMic->SetName("Mic 1");
-    m_pMic->SetInputIndex(0);
-    m_pMic->InitBands(kInputBandCount, kInputCrossoverSlot, kFullRangeLowPass);
 }
-
-int CKTV_MicRoute::LoadFromImage(const uint8_t* block, int index)
-{
-    CMIC_InData* mic = GetAt(index);
-    return mic ? mic->LoadFromBlock(block) : 0;
-}
-
-void CKTV_MicRoute::SetAllChanged(BOOL flag) { m_pMic->SetAllChanged(flag); }
-
-CKTV_MusicRoute::CKTV_MusicRoute() : m_pMusic(std::make_unique<CMusic_InData>())
-{
-    m_pMusic->SetCurveColors(Opaque(g_clrCurveMusic1), Opaque(g_clrCurveMusic1));
-    m_pMusic->SetName("Music 1");
-    m_pMusic->SetInputIndex(kMusicChannel);
-    m_pMusic->InitBands(kInputBandCount, kInputCrossoverSlot, kFullRangeLowPass);
-}
-
-int CKTV_MusicRoute::LoadFromImage(const uint8_t* block, int index)
-{
-    CMusic_InData* music = GetAt(index);
-    return music ? music->LoadFromBlock(block) : 0;
-}
-
-void CKTV_MusicRoute::SetAllChanged(BOOL flag) { m_pMusic->SetAllChanged(flag); }
 
 CKTV_OutRoute::CKTV_OutRoute()
 {

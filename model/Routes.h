@@ -7,38 +7,44 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "model/KTV_OutData.h"
 #include "model/MIC_InData.h"
 #include "model/Music_InData.h"
 #include "platform/Types.h"
 
-class CKTV_MicRoute {
+// The container of one input: the mic's and the music input's differ only in the
+// element they build.
+template <class TInput>
+class CInputRoute {
 public:
     static constexpr int kCount = 1;
-    CKTV_MicRoute();
     int GetSize() const { return kCount; }
-    CMIC_InData* GetAt(int i) { return i == 0 ? m_pMic.get() : nullptr; }
-    const CMIC_InData* GetAt(int i) const { return i == 0 ? m_pMic.get() : nullptr; }
-    int LoadFromImage(const uint8_t* block, int index);
-    void SetAllChanged(BOOL flag);
+    TInput* GetAt(int i) { return i == 0 ? m_pInput.get() : nullptr; }
+    const TInput* GetAt(int i) const { return i == 0 ? m_pInput.get() : nullptr; }
+    int LoadFromImage(const uint8_t* block, int index)
+    {
+        TInput* input = GetAt(index);
+        return input ? input->LoadFromBlock(block) : 0;
+    }
+    void SetAllChanged(BOOL flag) { m_pInput->SetAllChanged(flag); }
+
+protected:
+    explicit CInputRoute(std::unique_ptr<TInput> input) : m_pInput(std::move(input)) {}
 
 private:
-    std::unique_ptr<CMIC_InData> m_pMic;
+    std::unique_ptr<TInput> m_pInput;
 };
 
-class CKTV_MusicRoute {
+class CKTV_MicRoute : public CInputRoute<CMIC_InData> {
 public:
-    static constexpr int kCount = 1;
-    CKTV_MusicRoute();
-    int GetSize() const { return kCount; }
-    CMusic_InData* GetAt(int i) { return i == 0 ? m_pMusic.get() : nullptr; }
-    const CMusic_InData* GetAt(int i) const { return i == 0 ? m_pMusic.get() : nullptr; }
-    int LoadFromImage(const uint8_t* block, int index);
-    void SetAllChanged(BOOL flag);
+    CKTV_MicRoute();
+};
 
-private:
-    std::unique_ptr<CMusic_InData> m_pMusic;
+class CKTV_MusicRoute : public CInputRoute<CMusic_InData> {
+public:
+    CKTV_MusicRoute();
 };
 
 class CKTV_OutRoute {
