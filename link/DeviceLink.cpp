@@ -200,6 +200,8 @@ CDeviceLink::CycleResult CDeviceLink::UsbDataCycle()
         if (!transport || !transport->IsOpen() || !m_bUsbOpen)
             return CycleResult::Idle;
         head = m_command.GetHeadCommand();
+        if (!head && m_bIdentifying)
+            return CycleResult::Idle; // the identification reply is still to be checked
         if (!head) {
             std::unique_ptr<CSendData> next;
             if (m_pModel)
@@ -367,6 +369,7 @@ void CDeviceLink::CloseTransport()
 void CDeviceLink::ResetConnectionState()
 {
     m_bConnected = false;
+    m_bIdentifying = false;
     g_bBulkTransfer = 0;
     g_bOnline = 0;
     g_bDelayFieldPending = 0;
@@ -487,6 +490,7 @@ void CDeviceLink::BeginConnection()
     m_nBatchCounter = 0;
     m_nNetRetry = 0;
     m_bConnected = true;
+    m_bIdentifying = true;
     {
         // Every transport identifies the device before anything else is read or written.
         Lock lock(g_csSendQueue);
@@ -568,6 +572,7 @@ void CDeviceLink::OnDeviceIdRead()
     Lock lock(g_csSendQueue);
     QueueSystemRead(TRUE);
     ReadPresetFromDevice(0);
+    m_bIdentifying = false;
 }
 
 void CDeviceLink::ShowVersionMismatch()

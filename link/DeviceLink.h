@@ -206,6 +206,9 @@ private:
     std::atomic<bool> m_bFirmwareMode{false};
     std::atomic<bool> m_bStop{false};
     std::atomic<bool> m_bFailurePosted{false};
+    // From the identification read until its check passed: the worker queues nothing
+    // of its own (no change, no poll), so an unchecked device is asked nothing else.
+    std::atomic<bool> m_bIdentifying{false};
     std::atomic<int> m_nFirmwareStep{0};
     std::chrono::steady_clock::time_point m_cycleStart{};
 

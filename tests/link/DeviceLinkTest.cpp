@@ -145,6 +145,11 @@ TEST_P(DeviceLinkTest, ConnectIdentifiesThenReadsEverythingAndGoesOnline)
     EXPECT_EQ(requests[0].command, devsim::kCommandRead);
     EXPECT_EQ(requests[0].block, devsim::kBlockSystem);
     EXPECT_EQ(requests[0].item, 4);
+    // Nothing of the worker's own (no level poll) slips in before the check passed:
+    // the full system read follows at once, item 52 first.
+    ASSERT_GE(requests.size(), 2u);
+    EXPECT_EQ(requests[1].block, devsim::kBlockSystem);
+    EXPECT_EQ(requests[1].item, 52);
     const auto state = f->sim.Snapshot();
     EXPECT_EQ(state.CountRequests(devsim::kCommandWrite), 0);
     EXPECT_EQ(state.CountRequests(devsim::kCommandRead, devsim::kBlockOutput), 6);
@@ -256,6 +261,10 @@ TEST_P(DeviceLinkTest, WrongIdentificationDisconnectsWithoutTouchingTheDevice)
 {
     f->sim.SetIdText("EVIL-HOST1");
     f->Connect();
+    // The GUI thread is slow to check the identification: the worker must wait for it
+    // and ask the unchecked host nothing more meanwhile.
+    ASSERT_TRUE(f->sim.WaitFor([](const devsim::CDevSimState& s) { return s.repliesSent >= 1; }, kPatienceMs));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     ASSERT_TRUE(f->Pump([&] { return !f->link.IsConnected(); }));
     PumpFor(f->link, f->notify, 200);
     const auto state = f->sim.Snapshot();
