@@ -119,7 +119,9 @@ CFStatic::CFStatic(QWidget* parent) : QWidget(parent)
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
-    const QFont marker = GraphFont(kMarkerFontPixels, true);
+    m_MarkerFont = GraphFont(kMarkerFontPixels, true);
+    m_AxisFont = GraphFont(kAxisFontPixels);
+    const QFont& marker = m_MarkerFont;
     for (size_t i = 0; i < m_MarkerTexts.size(); ++i) {
         m_MarkerTexts[i].setText(QString::number(static_cast<int>(i) + 1));
         m_MarkerTexts[i].prepare(QTransform(), marker);
@@ -608,6 +610,7 @@ void CFStatic::RenderFrame(QPainter& p) const
     p.setRenderHint(QPainter::Antialiasing, false);
 
     p.setPen(kAxisText);
+    p.setFont(m_AxisFont);
     for (const AxisText& t : m_AxisTexts)
         p.drawStaticText(t.at, t.text);
     p.restore();
@@ -615,7 +618,7 @@ void CFStatic::RenderFrame(QPainter& p) const
 
 void CFStatic::PrepareAxisTexts()
 {
-    const QFont font = GraphFont(kAxisFontPixels);
+    const QFont& font = m_AxisFont;
     m_AxisTexts.clear();
     auto add = [&](const CAxisLabel& l) {
         AxisText t;
@@ -717,6 +720,7 @@ void CFStatic::RenderBypassOverlay(QPainter& p) const
 void CFStatic::RenderMarkers(QPainter& p, const Subject& s)
 {
     p.save();
+    p.setFont(m_MarkerFont);
     const CFilter* lit = HighlightedItem();
     const QColor channel = ToOpaque(s.colour);
     const int n = ItemCount();

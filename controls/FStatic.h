@@ -160,6 +160,10 @@ private:
         QPoint at;
     };
     std::vector<AxisText> m_AxisTexts;
+    // A static text is drawn in the painter's font, whatever it was prepared with: these
+    // are set on the painter before the texts are drawn.
+    QFont m_AxisFont;
+    QFont m_MarkerFont;
     std::array<QStaticText, 33> m_MarkerTexts;
     QStaticText m_MarkerHigh;
     QStaticText m_MarkerLow;

@@ -334,6 +334,25 @@ TEST_F(GraphInteraction, PlotOutlineAndGridAreDrawnInTheirColours)
     EXPECT_EQ(QColor(img.pixel(300, 60)), QColor(0, 0, 0));
 }
 
+TEST_F(GraphInteraction, AxisAndMarkerTextsKeepTheirFontWhateverThePainterCarries)
+{
+    // The widget's font follows the interface language (a CJK family for Chinese): the
+    // graph's own texts must not change with it.
+    Move(Centre(Band(kBand1k)->GetHandleRect()));
+    const QImage plain = Paint();
+    QImage other(graph->size(), QImage::Format_RGB32);
+    other.fill(Qt::white);
+    {
+        QPainter p(&other);
+        QFont big = p.font();
+        big.setPixelSize(30);
+        big.setItalic(true);
+        p.setFont(big);
+        graph->Render(p);
+    }
+    EXPECT_EQ(other, plain);
+}
+
 TEST_F(GraphInteraction, AGraphWithoutAChannelIsTheEmptyGraph)
 {
     CFStatic empty;
