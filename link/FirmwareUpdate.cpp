@@ -492,9 +492,17 @@ void CFirmwareUpdate::RunCycle(IFirmwarePort& port)
 {
     const CFirmwareTimings t = Timings();
     const auto cycleStart = Clock::now();
+    bool running = false;
     {
         std::lock_guard lock(m_mutex);
         m_cycleStart = cycleStart;
+        running = m_state != FirmwareState::Idle && m_state != FirmwareState::Done && m_state != FirmwareState::Failed;
+    }
+    // After a failure the worker runs on until the view stops it: it must neither
+    // wait for the failed packet's reply again nor spin through empty cycles.
+    if (!running) {
+        Sleep(port, t.idleMs);
+        return;
     }
     CTransport* transport = port.Transport();
     if (!transport || !transport->IsOpen() || !port.IsUsbOpen()) {

@@ -426,7 +426,7 @@ TEST_F(DevSimEngine, WaitForSeesFramesFromAnotherThread)
         for (int i = 0; i < 5; ++i)
             sim.HandleFrame(CDevSim::BuildRequest(kCommandRead, 0, kBlockSystem, 3, 0, std::vector<uint8_t>(8)));
     });
-    EXPECT_TRUE(sim.WaitForRequests(5, 2000));
+    EXPECT_TRUE(sim.WaitForRequests(5, 30000));
     t.join();
     EXPECT_EQ(sim.Inspect([](const CDevSimState& s) { return s.CountRequests(kCommandRead, kBlockSystem, 3); }), 5);
     sim.ClearLog();

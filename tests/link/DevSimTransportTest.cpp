@@ -15,6 +15,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <mutex>
 #include <thread>
 
 #include "tools/devsim/DevSim.h"
@@ -25,6 +26,9 @@
 using namespace devsim;
 
 namespace {
+
+// For what happens at once on an idle machine: generous, since a loaded one may be slow.
+constexpr int kWaitMs = 30000;
 
 std::vector<uint8_t> ReadItemFrame(int item)
 {
@@ -154,14 +158,14 @@ TEST(DevSimHid, MovesFramesAsSixtyFourByteReports)
         block[i] = static_cast<uint8_t>(i * 3);
     ASSERT_EQ(WriteReports(*h, CDevSim::BuildRequest(kCommandWrite, 0, kBlockOutput, 3, 0, block)), 5);
     int reports = 0;
-    auto ack = ReadReply(*h, 500, &reports);
+    auto ack = ReadReply(*h, kWaitMs, &reports);
     ASSERT_TRUE(ack);
     EXPECT_EQ(ack->code, kReplyAck);
     EXPECT_EQ(reports, 1);
 
     // Reading it back takes five input reports, the last one zero-padded.
     WriteReports(*h, CDevSim::BuildRequest(kCommandRead, 0, kBlockOutput, 3, kReadMark, std::vector<uint8_t>(8)));
-    auto data = ReadReply(*h, 500, &reports);
+    auto data = ReadReply(*h, kWaitMs, &reports);
     ASSERT_TRUE(data);
     EXPECT_EQ(reports, 5);
     EXPECT_EQ(data->payload, block);
@@ -180,12 +184,11 @@ TEST(DevSimHid, DelayedRepliesWaitTheirTime)
     bool busy = false;
     auto h = hid.Open(hid.Path(), busy);
     sim.SetReplyDelayMs(150);
-    WriteReports(*h, ReadItemFrame(4));
-    uint8_t buf[64];
-    EXPECT_EQ(h->ReadTimeout(buf, sizeof buf, 50), 0);
+    // Only a lower bound: a slow machine makes the reply later, never earlier.
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_TRUE(ReadReply(*h, 1000));
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
+    WriteReports(*h, ReadItemFrame(4));
+    EXPECT_TRUE(ReadReply(*h, kWaitMs));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(150));
 }
 
 TEST(DevSimHid, UnplugFailsTheHandleAndTellsTheSink)
@@ -202,7 +205,7 @@ TEST(DevSimHid, UnplugFailsTheHandleAndTellsTheSink)
     std::atomic<int> result{1};
     std::thread reader([&] {
         uint8_t buf[64];
-        result = h->ReadTimeout(buf, sizeof buf, 2000);
+        result = h->ReadTimeout(buf, sizeof buf, kWaitMs);
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     sim.Unplug();
@@ -219,7 +222,7 @@ TEST(DevSimHid, UnplugFailsTheHandleAndTellsTheSink)
     auto again = hid.Open(hid.Path(), busy);
     ASSERT_TRUE(again);
     WriteReports(*again, ReadItemFrame(4));
-    EXPECT_TRUE(ReadReply(*again, 500));
+    EXPECT_TRUE(ReadReply(*again, kWaitMs));
     hid.SetChangeSink(nullptr);
 }
 
@@ -230,6 +233,12 @@ TEST(DevSimHid, RebootsAfterTheReplyToStepFiftyFour)
     CDevSimHidDevice hid(sim);
     RecordingSink sink;
     hid.SetChangeSink(&sink);
+    std::mutex plugMutex;
+    std::vector<bool> plugs;
+    const int listener = sim.AddPlugListener([&](bool plugged) {
+        std::lock_guard lock(plugMutex);
+        plugs.push_back(plugged);
+    });
     bool busy = false;
     auto h = hid.Open(hid.Path(), busy);
 
@@ -246,18 +255,50 @@ TEST(DevSimHid, RebootsAfterTheReplyToStepFiftyFour)
     EXPECT_EQ(sim.Firmware().handshakeReports, 3);
 
     WriteReports(*h, CDevSim::BuildRequest(kCommandWrite, 0, kBlockSystem, kStepEnter, 0, std::vector<uint8_t>(16)));
-    auto ack = ReadReply(*h, 500);
+    auto ack = ReadReply(*h, kWaitMs);
     ASSERT_TRUE(ack);
     EXPECT_EQ(ack->item, kStepEnter);
+    // The removal is told before the read of the reply returns; whether the replug
+    // has followed by now depends on the scheduler, so only its order is checked.
     EXPECT_EQ(sink.removals.load(), 1);
-    EXPECT_FALSE(sim.IsPlugged());
-    EXPECT_TRUE(sim.WaitFor([](const CDevSimState&) { return true; }, 1)); // state stays inspectable
-    ASSERT_TRUE(sim.WaitFor([](const CDevSimState& s) { return s.plugCycles >= 1; }, 2000));
+    uint8_t report[65] = {};
+    EXPECT_EQ(h->Write(report, sizeof report), -1) << "the handle from before the restart is dead";
+    ASSERT_TRUE(sim.WaitFor([](const CDevSimState& s) { return s.plugCycles >= 1; }, kWaitMs));
     EXPECT_TRUE(sim.IsPlugged());
-    for (int i = 0; i < 100 && sink.arrivals.load() == 0; ++i)
+    for (int i = 0; i < kWaitMs / 5 && sink.arrivals.load() == 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(sink.arrivals.load(), 1);
+    {
+        std::lock_guard lock(plugMutex);
+        EXPECT_EQ(plugs, (std::vector<bool>{false, true}));
+    }
     EXPECT_TRUE(hid.Open(hid.Path(), busy));
+    sim.RemovePlugListener(listener);
+    hid.SetChangeSink(nullptr);
+}
+
+TEST(DevSimHid, UnplugWhenLandsOnTheChosenFrame)
+{
+    CDevSim sim;
+    CDevSimHidDevice hid(sim);
+    RecordingSink sink;
+    hid.SetChangeSink(&sink);
+    bool busy = false;
+    auto h = hid.Open(hid.Path(), busy);
+    sim.UnplugWhen([](const CDevSimRequest& r) { return r.IsSystem() && r.item == 52; });
+    ASSERT_EQ(WriteReports(*h, ReadItemFrame(4)), 1);
+    EXPECT_TRUE(ReadReply(*h, kWaitMs));
+    EXPECT_EQ(WriteReports(*h, ReadItemFrame(52)), -1) << "the write of that frame fails";
+    EXPECT_EQ(sink.removals.load(), 1);
+    EXPECT_FALSE(sim.IsPlugged());
+    const auto requests = sim.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1].reply, 0) << "not answered";
+    sim.Replug();
+    auto again = hid.Open(hid.Path(), busy);
+    ASSERT_TRUE(again);
+    WriteReports(*again, ReadItemFrame(52));
+    EXPECT_TRUE(ReadReply(*again, kWaitMs)) << "one frame only";
     hid.SetChangeSink(nullptr);
 }
 
@@ -275,7 +316,7 @@ TEST(DevSimHid, ScopeServesTheProgramsHidTransport)
     ASSERT_EQ(transport->Write(report, sizeof report, 20), TransportStatus::Ok);
     uint8_t in[65];
     size_t received = 0;
-    ASSERT_EQ(transport->Read(in, sizeof in, received, 500), TransportStatus::Ok);
+    ASSERT_EQ(transport->Read(in, sizeof in, received, kWaitMs), TransportStatus::Ok);
     ASSERT_EQ(received, 65u);
     auto reply = CDevSim::ParseReply(std::vector<uint8_t>(in + 1, in + 65));
     ASSERT_TRUE(reply);
@@ -300,7 +341,7 @@ TEST(DevSimTcp, ServesClientsOnAnyFreePort)
     ASSERT_TRUE(WriteAll(fd, std::vector<uint8_t>(frame.begin(), frame.begin() + 9)));
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     ASSERT_TRUE(WriteAll(fd, std::vector<uint8_t>(frame.begin() + 9, frame.end())));
-    auto r = ReadStreamReply(fd, 2000);
+    auto r = ReadStreamReply(fd, kWaitMs);
     ASSERT_TRUE(r);
     EXPECT_EQ(r->item, 4);
     EXPECT_EQ(std::string(r->payload.begin(), r->payload.begin() + 7), "MNQZ-AV");
@@ -309,14 +350,14 @@ TEST(DevSimTcp, ServesClientsOnAnyFreePort)
     sim.Unplug();
     uint8_t byte;
     pollfd p{fd, POLLIN, 0};
-    ASSERT_EQ(::poll(&p, 1, 2000), 1);
+    ASSERT_EQ(::poll(&p, 1, kWaitMs), 1);
     EXPECT_EQ(::read(fd, &byte, 1), 0);
     ::close(fd);
     sim.Replug();
     const int again = ConnectLoopback(a.Port());
     ASSERT_GE(again, 0);
     ASSERT_TRUE(WriteAll(again, ReadItemFrame(52)));
-    EXPECT_TRUE(ReadStreamReply(again, 2000));
+    EXPECT_TRUE(ReadStreamReply(again, kWaitMs));
     ::close(again);
 }
 
@@ -335,11 +376,11 @@ TEST(DevSimPtyTest, AnswersOnTheSlaveSide)
     // Bytes that a cooked line would change (0x0D, 0x0A, 0x03) must arrive as they are.
     const std::vector<uint8_t> slot = {0x0D, 0x0A, 0x03, 0x11, 0x13, 0x7F, 0x1A, 0x04};
     ASSERT_TRUE(WriteAll(fd, CDevSim::BuildRequest(kCommandWrite, 0, kBlockOutput, 0, 3, slot)));
-    auto ack = ReadStreamReply(fd, 2000);
+    auto ack = ReadStreamReply(fd, kWaitMs);
     ASSERT_TRUE(ack);
     EXPECT_EQ(ack->code, kReplyAck);
     ASSERT_TRUE(WriteAll(fd, CDevSim::BuildRequest(kCommandRead, 0, kBlockOutput, 0, kReadMark, std::vector<uint8_t>(8))));
-    auto data = ReadStreamReply(fd, 2000);
+    auto data = ReadStreamReply(fd, kWaitMs);
     ASSERT_TRUE(data);
     EXPECT_TRUE(std::equal(slot.begin(), slot.end(), data->payload.begin() + 24));
 
@@ -349,6 +390,6 @@ TEST(DevSimPtyTest, AnswersOnTheSlaveSide)
     EXPECT_FALSE(ReadStreamReply(fd, 200));
     sim.Replug();
     ASSERT_TRUE(WriteAll(fd, ReadItemFrame(4)));
-    EXPECT_TRUE(ReadStreamReply(fd, 2000));
+    EXPECT_TRUE(ReadStreamReply(fd, kWaitMs));
     ::close(fd);
 }

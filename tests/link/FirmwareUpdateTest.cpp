@@ -70,18 +70,45 @@ private:
     std::vector<LinkNotice> m_notices;
 };
 
+// Short waits where only a failure waits them out; a wide margin where the device
+// must have done something in time (the restart after step 54: the simulator is back
+// after kRebootMs, the program looks after afterEnterMs), so a slow machine changes
+// nothing. The in-process device queues every reply before the write returns, so
+// reply waits never race a healthy device.
+constexpr int kRebootMs = 10;
+constexpr int kNeverBackMs = 600000;
+constexpr int kWaitMs = 30000; // for conditions that hold at once on an idle machine
+
 CFirmwareTimings FastTimings()
 {
     CFirmwareTimings t;
     t.handshakeMs = 60;
     t.handshakeIntervalMs = 5;
     t.afterHandshakeMs = 20;
-    t.afterEnterMs = 150;
-    t.reconnectMs = 1000;
-    t.cycleLimitMs = 2000;
+    t.afterEnterMs = 1000;
+    t.reconnectMs = 10000;
+    t.cycleLimitMs = 10000;
     t.idleMs = 5;
     t.replyWaitScale = 0.1; // 54: 300 ms, 56: 200 ms, 58: 3 s
     return t;
+}
+
+uint8_t XorOf(const uint8_t* p, size_t n)
+{
+    uint8_t x = 0;
+    for (size_t i = 0; i < n; ++i)
+        x ^= p[i];
+    return x;
+}
+
+// The step-57 byte worked out from the file itself: 0x12, then every microcontroller
+// image byte from its fifth on.
+uint8_t ChecksumOfFile(const std::vector<uint8_t>& file)
+{
+    const size_t image = file.size() >= 0x40004 ? 0x40008 : 4;
+    if (file.size() <= image + 4)
+        return 0x12;
+    return static_cast<uint8_t>(0x12 ^ XorOf(file.data() + image + 4, file.size() - image - 4));
 }
 
 std::string WriteTempFile(const std::string& name, const std::vector<uint8_t>& bytes)
@@ -130,7 +157,7 @@ protected:
     {
         InitFrameTemplate();
         g_bChinese = 0;
-        sim.SetRebootMs(40);
+        sim.SetRebootMs(kRebootMs);
         link.SetNotify(&notify);
         link.Command().SetTransportKind(TRANSPORT_USB_HID);
         update.SetTimings(FastTimings());
@@ -138,7 +165,7 @@ protected:
     }
 
     // Loads a file and runs cycles until the machine stops.
-    FirmwareState Run(const std::vector<uint8_t>& file, int limitMs = 30000)
+    FirmwareState Run(const std::vector<uint8_t>& file, int limitMs = 120000)
     {
         update.SetFirmwarePath(WriteTempFile("fw_machine.bin", file));
         EXPECT_EQ(update.LoadFirmwareFile(), FirmwareFileError::None);
@@ -162,7 +189,7 @@ protected:
         EXPECT_TRUE(fw.done);
         EXPECT_GE(fw.handshakeReports, 5);
         EXPECT_EQ(fw.enterCount, 1);
-        EXPECT_EQ(fw.checksum, image->Checksum());
+        EXPECT_EQ(fw.checksum, ChecksumOfFile(file));
         if (image->HasDsp()) {
             EXPECT_TRUE(fw.dspErased);
             EXPECT_EQ(fw.dsp, image->Dsp());
@@ -184,6 +211,8 @@ protected:
             EXPECT_EQ(r.group, 0);
             EXPECT_EQ(r.block, devsim::kBlockSystem);
         }
+        for (const std::string& e : sim.Snapshot().protocolErrors)
+            ADD_FAILURE() << e;
         // The progress bar ends exactly at its range.
         EXPECT_EQ(link.Command().GetFirmwareProgress(), image->ReplyCount());
         EXPECT_EQ(notify.Count(WM_DEVICE_FIRMWARE_STEP, FW_STEP_END), 1);
@@ -255,8 +284,8 @@ TEST_F(FirmwareMachine, ChecksumStartsAfreshAtEveryLoad)
     notify.All();
     const auto second = MakeFirmwareFile(false, 700, 12);
     ASSERT_EQ(Run(second), FirmwareState::Done);
-    FirmwareFileError error;
-    EXPECT_EQ(sim.Firmware().checksum, CFirmwareImage::Parse(second, error)->Checksum());
+    EXPECT_EQ(sim.Firmware().checksum, ChecksumOfFile(second));
+    EXPECT_NE(ChecksumOfFile(first), ChecksumOfFile(second));
 }
 
 TEST_F(FirmwareMachine, FailuresAreReportedOnce)
@@ -265,23 +294,26 @@ TEST_F(FirmwareMachine, FailuresAreReportedOnce)
         const char* what;
         std::function<void(CDevSim&)> fault;
         FirmwareFailure failure;
-        bool unplugMidway = false;
+    };
+    const auto thirdMcuPacket = [](CDevSim& s) {
+        auto seen = std::make_shared<int>(0);
+        s.UnplugWhen([seen](const CDevSimRequest& r) { return r.item == kStepMcuData && ++*seen == 3; });
     };
     const Case cases[] = {
         {"silent device", [](CDevSim& s) { s.SetSilent(true); }, FirmwareFailure::ReplyTimeout},
         {"the same packet asked for again and again",
          [](CDevSim& s) { s.ResendWhen([](const CDevSimRequest& r) { return r.item == kStepMcuStart; }, 5); },
          FirmwareFailure::TooManyTries},
-        {"device that does not come back after step 54", [](CDevSim& s) { s.SetRebootMs(5000); },
+        {"device that does not come back after step 54", [](CDevSim& s) { s.SetRebootMs(kNeverBackMs); },
          FirmwareFailure::ReopenFailed},
         {"corrupted replies to one step",
          [](CDevSim& s) { s.CorruptWhen([](const CDevSimRequest& r) { return r.item == kStepMcuStart; }, 10); },
          FirmwareFailure::ReplyTimeout},
-        {"device unplugged in the middle", [](CDevSim&) {}, FirmwareFailure::DeviceGone, true},
+        {"device unplugged in the middle", thirdMcuPacket, FirmwareFailure::DeviceGone},
     };
     for (const Case& c : cases) {
         sim.ResetState();
-        sim.SetRebootMs(40);
+        sim.SetRebootMs(kRebootMs);
         sim.Replug();
         port.Hid().Close();
         ASSERT_EQ(port.Hid().Open(), TransportStatus::Ok) << c.what;
@@ -291,19 +323,80 @@ TEST_F(FirmwareMachine, FailuresAreReportedOnce)
             link.Command().ClearQueue();
         }
         c.fault(sim);
-        std::thread unplug;
-        if (c.unplugMidway)
-            unplug = std::thread([this] {
-                sim.WaitFor([](const CDevSimState& s) { return s.firmware.mcuPackets >= 3; }, 5000);
-                sim.Unplug();
-            });
         EXPECT_EQ(Run(MakeFirmwareFile(false, 20000)), FirmwareState::Failed) << c.what;
-        if (unplug.joinable())
-            unplug.join();
         EXPECT_EQ(update.LastFailure(), c.failure) << c.what;
         EXPECT_EQ(port.failures.load(), 1) << c.what;
         EXPECT_FALSE(sim.Firmware().done) << c.what;
+        // The worker runs on until the view stops it: it sends nothing more and
+        // reports nothing more.
+        const int frames = sim.RequestCount();
+        for (int i = 0; i < 3; ++i)
+            update.RunCycle(port);
+        EXPECT_EQ(sim.RequestCount(), frames) << c.what;
+        EXPECT_EQ(port.failures.load(), 1) << c.what;
     }
+}
+
+// Every packet byte for byte, computed here from the file and the frame layout: the
+// raw handshake report, then each step's frame in its 65-byte report (report ID 0,
+// the frame, zero fill), the checksum the XOR of command byte through payload.
+TEST_F(FirmwareMachine, PacketsOnTheWire)
+{
+    hid->SetRecordReports(true);
+    const auto file = MakeFirmwareFile(true, 4 + 2 * 48 + 5, 31); // start word, two full 56s, a short one
+    ASSERT_EQ(Run(file), FirmwareState::Done);
+    const auto reports = hid->WrittenReports();
+    hid->SetRecordReports(false);
+
+    auto frameReport = [](int step, std::vector<uint8_t> payload) {
+        std::vector<uint8_t> frame = {0x5E, 0x5E, 0x5E, 0xEE, 0xA1, 0x01, 0x00, 0x09, static_cast<uint8_t>(step),
+                                      0x00, 0x00, 0x00, static_cast<uint8_t>(payload.size()), 0x00};
+        frame.insert(frame.end(), payload.begin(), payload.end());
+        frame.push_back(XorOf(frame.data() + 4, frame.size() - 4));
+        frame.push_back(0xAA);
+        std::vector<uint8_t> report(65, 0);
+        std::copy(frame.begin(), frame.end(), report.begin() + 1);
+        return report;
+    };
+    std::vector<std::vector<uint8_t>> expected;
+    std::vector<uint8_t> dsp(file.begin() + 4, file.begin() + 4 + 0xFFFF);
+    const std::vector<uint8_t> mcu(file.begin() + 0x40008, file.end());
+    expected.push_back(frameReport(54, std::vector<uint8_t>(16, 0)));
+    expected.push_back(frameReport(58, std::vector<uint8_t>(16, 0)));
+    for (uint32_t address = 0; address < dsp.size(); address += 44) {
+        std::vector<uint8_t> payload = {static_cast<uint8_t>(address), static_cast<uint8_t>(address >> 8),
+                                        static_cast<uint8_t>(address >> 16), static_cast<uint8_t>(address >> 24)};
+        const size_t count = std::min<size_t>(44, dsp.size() - address);
+        payload.insert(payload.end(), dsp.begin() + address, dsp.begin() + address + count);
+        payload.resize(48, 0x00); // the last one: 19 bytes, then zeros
+        expected.push_back(frameReport(59, payload));
+    }
+    expected.push_back(frameReport(55, std::vector<uint8_t>(mcu.begin(), mcu.begin() + 4)));
+    for (size_t at = 4; at < mcu.size(); at += 48) {
+        std::vector<uint8_t> payload(mcu.begin() + at, mcu.begin() + std::min(at + 48, mcu.size()));
+        payload.resize(48, 0xFF);
+        expected.push_back(frameReport(56, payload));
+    }
+    expected.push_back(frameReport(57, {ChecksumOfFile(file)}));
+    ASSERT_EQ(expected.size(), 2u + 1490u + 1u + 3u + 1u);
+    EXPECT_EQ(expected[1 + 1490].at(1 + 14 + 4 + 19), 0x00);
+    EXPECT_EQ(expected[1 + 1490].at(1 + 14 + 4 + 18), dsp.back());
+
+    // The handshake reports come first; all of them are 32 pairs 'C', 0x11.
+    size_t first = 0;
+    while (first < reports.size() && reports[first].at(1) == 0x43) {
+        ASSERT_EQ(reports[first].size(), 65u);
+        EXPECT_EQ(reports[first][0], 0x00);
+        for (int i = 1; i < 65; i += 2) {
+            EXPECT_EQ(reports[first][i], 0x43);
+            EXPECT_EQ(reports[first][i + 1], 0x11);
+        }
+        ++first;
+    }
+    EXPECT_GE(first, 5u);
+    ASSERT_EQ(reports.size() - first, expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        ASSERT_EQ(reports[first + i], expected[i]) << "packet " << i << ", step " << int(expected[i][9]);
 }
 
 // ---------------------------------------------------------------------------
@@ -317,7 +410,7 @@ protected:
         InitFrameTemplate();
         g_bChinese = 0;
         SetSettingsStore(nullptr);
-        sim.SetRebootMs(40);
+        sim.SetRebootMs(kRebootMs);
         SetHidDeviceAccess(hid);
         hid->SetChangeSink(&link);
         link.SetNotify(&notify);
@@ -368,7 +461,7 @@ TEST_F(FirmwareOverLink, FullUpdateOfBothImageKinds)
         EXPECT_FALSE(update.OnUpdate(path).started);
 
         ASSERT_TRUE(Pump([](const LinkNotice& n) { return n.message == WM_DEVICE_FIRMWARE_STEP && n.lParam == 57; },
-                         60000));
+                         120000));
         EXPECT_FALSE(link.IsFirmwareMode());
         EXPECT_FALSE(link.IsConnected());
         EXPECT_TRUE(notify.HasText(LINK_STATUS_MESSAGE_BOX, "Update successfully!"));
@@ -378,7 +471,7 @@ TEST_F(FirmwareOverLink, FullUpdateOfBothImageKinds)
         const auto image = CFirmwareImage::Parse(file, error);
         const CDevSimFirmware fw = sim.Firmware();
         EXPECT_TRUE(fw.done);
-        EXPECT_EQ(fw.checksum, image->Checksum());
+        EXPECT_EQ(fw.checksum, ChecksumOfFile(file));
         if (withDsp) {
             EXPECT_EQ(fw.dsp, image->Dsp());
         }
@@ -393,7 +486,7 @@ TEST_F(FirmwareOverLink, BadFilesAreRefusedBeforeAnythingIsSent)
     // A connected device must stay connected and untouched.
     link.ConnectByTransport();
     ASSERT_TRUE(sim.WaitFor([](const CDevSimState& s) { return s.CountRequests(kCommandRead, devsim::kBlockSystem, 4) > 0; },
-                            3000));
+                            kWaitMs));
     const int before = sim.RequestCount();
 
     auto bad = MakeFirmwareFile(false, 400);
@@ -433,7 +526,7 @@ TEST_F(FirmwareOverLink, CancelStopsTheUpdateAndSaysSo)
     sim.SetReplyDelayMs(30);
     const std::string path = WriteTempFile("fw_cancel.bin", MakeFirmwareFile(true, 100));
     ASSERT_TRUE(update.OnUpdate(path).started);
-    ASSERT_TRUE(sim.WaitFor([](const CDevSimState& s) { return s.firmware.dspPackets >= 3; }, 10000));
+    ASSERT_TRUE(sim.WaitFor([](const CDevSimState& s) { return s.firmware.dspPackets >= 3; }, kWaitMs));
     update.OnCancel();
     EXPECT_FALSE(link.IsFirmwareMode());
     EXPECT_FALSE(link.HasIoThread());

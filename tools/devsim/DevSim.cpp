@@ -261,6 +261,7 @@ void CDevSim::ResetFaultsLocked()
     m_resendIndices.clear();
     m_resendMatches.clear();
     m_corruptMatches.clear();
+    m_unplugMatches.clear();
     m_bResendAlways = false;
     m_nCorruptCount = 0;
     m_bSilent = false;
@@ -350,6 +351,7 @@ bool CDevSim::TakeMatch(std::vector<std::pair<DevSimMatch, int>>& list, const CD
 std::vector<CDevSimOutput> CDevSim::HandleFrame(const std::vector<uint8_t>& frame)
 {
     std::vector<CDevSimOutput> out;
+    bool unplugNow = false;
     {
         std::lock_guard lock(m_mutex);
         CDevSimRequest req;
@@ -384,6 +386,8 @@ std::vector<CDevSimOutput> CDevSim::HandleFrame(const std::vector<uint8_t>& fram
         const bool dropped = req.valid && req.IsSystem() && m_droppedItems.count(req.item) > 0;
         if (!m_bPlugged || m_bSilent) {
             // no reply
+        } else if (req.valid && TakeMatch(m_unplugMatches, req)) {
+            unplugNow = true; // the cable comes out as this frame arrives
         } else if (!req.valid) {
             ++m_state.badFrames;
             m_state.protocolErrors.push_back("request " + std::to_string(req.index) +
@@ -399,7 +403,7 @@ std::vector<CDevSimOutput> CDevSim::HandleFrame(const std::vector<uint8_t>& fram
                 reply.clear();
         }
 
-        if (m_hook && m_bPlugged && !m_bSilent) {
+        if (m_hook && m_bPlugged && !m_bSilent && !unplugNow) {
             if (auto replacement = m_hook(req, reply))
                 reply = std::move(*replacement);
         }
@@ -418,6 +422,9 @@ std::vector<CDevSimOutput> CDevSim::HandleFrame(const std::vector<uint8_t>& fram
         m_state.requests.push_back(std::move(req));
     }
     m_changed.notify_all();
+    // Outside the mutex: the plug listeners may take the simulator's lock.
+    if (unplugNow)
+        Unplug();
     return out;
 }
 
@@ -816,6 +823,11 @@ void CDevSim::CorruptReplies(int count)
 void CDevSim::CorruptWhen(DevSimMatch match, int times)
 {
     Change([&] { m_corruptMatches.emplace_back(std::move(match), times); });
+}
+
+void CDevSim::UnplugWhen(DevSimMatch match, int times)
+{
+    Change([&] { m_unplugMatches.emplace_back(std::move(match), times); });
 }
 
 void CDevSim::SetSilent(bool on)

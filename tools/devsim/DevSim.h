@@ -47,6 +47,8 @@
 //   sim.WaitFor([](const CDevSimState& s) {                    unplug in the middle of a batch
 //       return s.CountRequests(kCommandWrite, kBlockOutput) >= 3; }, 2000);
 //   sim.Unplug(); ... sim.Replug();
+//   sim.UnplugWhen([](const CDevSimRequest& r) { return r.block == kBlockOutput; })
+//                                                              unplug on an exact frame
 //   sim.SetNeedsFirmware(true)                                 empty data replies
 //   sim.SetReplyHook(...)                                      any malformed reply
 //   sim.Snapshot().image == the program's g_DeviceImage        after a read or a batch
@@ -171,6 +173,11 @@ public:
     void Unplug();
     void Replug();
     bool IsPlugged() const;
+    // Leave the bus the moment the next `times` matching frames arrive: the frame is
+    // logged but neither stored nor answered, and the sender's write fails (HID).
+    // Unlike Unplug() from another thread this lands on an exact frame, however the
+    // threads are scheduled.
+    void UnplugWhen(DevSimMatch match, int times = 1);
     // Time the device stays off the bus after firmware step 54 (default 100 ms).
     void SetRebootMs(int ms);
     // Unplug now and replug after the reboot time, on the simulator's own thread.
@@ -221,6 +228,7 @@ private:
     std::set<int> m_resendIndices;
     std::vector<std::pair<DevSimMatch, int>> m_resendMatches;
     std::vector<std::pair<DevSimMatch, int>> m_corruptMatches;
+    std::vector<std::pair<DevSimMatch, int>> m_unplugMatches;
     bool m_bResendAlways = false;
     int m_nCorruptCount = 0;
     bool m_bSilent = false;

@@ -116,6 +116,20 @@ int CDevSimHidDevice::ReportsRead() const
     return m_nRead;
 }
 
+void CDevSimHidDevice::SetRecordReports(bool on)
+{
+    std::lock_guard lock(m_mutex);
+    m_bRecord = on;
+    if (!on)
+        m_written.clear();
+}
+
+std::vector<std::vector<uint8_t>> CDevSimHidDevice::WrittenReports() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_written;
+}
+
 bool CDevSimHidDevice::IsOpenByProgram() const
 {
     std::lock_guard lock(m_mutex);
@@ -158,6 +172,8 @@ int CDevSimHidDevice::HandleWrite(int generation, const uint8_t* report, size_t 
         if (!m_bPlugged || generation != m_nGeneration)
             return -1;
         ++m_nWritten;
+        if (m_bRecord)
+            m_written.emplace_back(report, report + length);
     }
     if (IsHandshakeReport(data)) {
         m_sim.NoteHandshakeReport();

@@ -52,6 +52,10 @@ public:
     int ReportsWritten() const;
     int ReportsRead() const;
     bool IsOpenByProgram() const;
+    // Keep every output report the program writes, report ID first, as it came
+    // (off by default: long runs would pile them up).
+    void SetRecordReports(bool on);
+    std::vector<std::vector<uint8_t>> WrittenReports() const;
 
 private:
     class CHandle;
@@ -83,6 +87,8 @@ private:
     int m_nOpenGeneration = 0; // generation of the open handle, 0 when none is open
     int m_nWritten = 0;
     int m_nRead = 0;
+    bool m_bRecord = false;
+    std::vector<std::vector<uint8_t>> m_written;
 
     // Held while the sink is told about a change, so that SetChangeSink(nullptr)
     // returns only once no call into the old sink is running. Recursive: the sink
