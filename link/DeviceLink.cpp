@@ -549,7 +549,9 @@ std::string CDeviceLink::GetIdentification() const
 
 void CDeviceLink::OnDeviceIdRead()
 {
-    if (!m_bConnected)
+    // One check per connection: a late notice of an earlier read must not queue the
+    // whole read again.
+    if (!m_bConnected || !m_bIdentifying)
         return;
     const std::string id = GetIdentification();
     auto forget = [] {

@@ -276,6 +276,15 @@ TEST_P(DeviceLinkTest, WrongIdentificationDisconnectsWithoutTouchingTheDevice)
     EXPECT_EQ(std::string(reinterpret_cast<char*>(g_SystemArea + kSysIdText), 12), std::string(12, ' '));
 }
 
+TEST_P(DeviceLinkTest, ALateIdentificationNoticeDoesNotReadEverythingAgain)
+{
+    ASSERT_TRUE(f->ConnectOnline());
+    f->link.HandleNotice(LinkNotice{WM_DEVICE_ID_READ, 0, 0, {}});
+    EXPECT_EQ(g_bOnline.load(), 1);
+    Lock lock(g_csSendQueue);
+    EXPECT_LE(f->link.Command().GetQueueCount(), 1); // at most the worker's own poll
+}
+
 TEST_P(DeviceLinkTest, WrongMajorVersionDisconnectsWithTheVersionMessage)
 {
     f->sim.SetMajorVersion('2');

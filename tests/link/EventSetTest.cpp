@@ -29,7 +29,8 @@ TEST(EventSet, WaitTimesOutOrWakesWhenAnotherThreadSets)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         events.Set(2);
     });
-    EXPECT_EQ(events.Wait(3000), 2);
+    // The wait ends when the event is set; its long limit only guards a loaded machine.
+    EXPECT_EQ(events.Wait(60000), 2);
     setter.join();
     events.Set(9); // outside the set: ignored
     events.Set(-1);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <chrono>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -29,7 +30,9 @@ TEST(LinkNoticeDispatcher, NoticesPostedOnAnyThreadArriveInOrderOnTheOwnersThrea
     });
     worker.join();
     EXPECT_TRUE(seen.empty()); // nothing runs on the posting thread
-    for (int i = 0; i < 20 && seen.size() < 50; ++i)
+    // Everything is posted already; the deadline only guards a badly loaded machine.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (seen.size() < 50 && std::chrono::steady_clock::now() < end)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     ASSERT_EQ(seen.size(), 50u);
     for (int i = 0; i < 50; ++i)
