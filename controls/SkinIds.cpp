@@ -75,6 +75,10 @@ const SkinInfo kSkins[] = {
     {448, "448-drop-hover.png", 62, 20, SkinKind::DropFace, SkinState::Hover, SkinLang::Any, ""},
     {449, "449-drop.png", 62, 20, SkinKind::DropFace, SkinState::Normal, SkinLang::Any, ""},
     {450, "450-drop-down.png", 62, 20, SkinKind::DropFace, SkinState::Pressed, SkinLang::Any, ""},
+    // Plain faces of the text-drawing skin buttons (the caption's mode buttons, dialogs).
+    {451, "451-skin-button.png", 80, 24, SkinKind::Face, SkinState::Normal, SkinLang::Any, ""},
+    {452, "452-skin-button-down.png", 80, 24, SkinKind::Face, SkinState::Lit, SkinLang::Any, ""},
+    {453, "453-skin-button-over.png", 80, 24, SkinKind::Face, SkinState::Hover, SkinLang::Any, ""},
     {460, "460-key.png", 40, 20, SkinKind::KeyFace, SkinState::Normal, SkinLang::Any, ""},
     {461, "461-key-lit.png", 40, 20, SkinKind::KeyFace, SkinState::Lit, SkinLang::Any, ""},
     {462, "462-key-hover.png", 40, 20, SkinKind::KeyFace, SkinState::Hover, SkinLang::Any, ""},

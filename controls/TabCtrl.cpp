@@ -233,7 +233,10 @@ void CEnTabCtrl::DrawItemTab(QPainter& p, const DrawItem& item)
     const QString text = fm.elidedText(m_tabs.value(item.index).left(99), Qt::ElideRight, r.width());
     p.setFont(HasChinese(text) ? FontForText(text, m_tabFont.pixelSize()) : m_tabFont);
     p.setPen(Q(GetTabTextColor(selected)));
-    p.drawText(r, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, text);
+    // One line in a box as high as the tab font, centred in it: a CJK face with its taller
+    // line is neither cut at the tab's bottom nor set lower than a Latin caption.
+    const QRect line(r.left(), r.top(), r.width(), m_tabFont.pixelSize());
+    p.drawText(line, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, text);
 }
 
 void CEnTabCtrl::DrawTabBorder(QPainter& p, const DrawItem& item)

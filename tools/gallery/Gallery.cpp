@@ -275,7 +275,7 @@ bool Buttons(const QString& out, bool chinese)
     for (int i = 0; i < 3; ++i) {
         auto* b = new CxSkinButton(&s, CxSkinButton::kCheck);
         b->setGeometry(x + i * 90, y, 80, 24);
-        b->SetSkin(449, 450, 448);
+        b->SetSkin(451, 452, 453);
         b->setText(chinese ? QStringLiteral("确定") : QStringLiteral("OK"));
         b->setFont(FontForText(b->text(), CellToPixelHeight(18), 500));
         b->SetTextColors(QColor(255, 255, 255), QColor(255, 120, 120));
@@ -421,7 +421,7 @@ bool Labels(const QString& out)
     auto* f1 = new CFontStatic(&s);
     f1->setGeometry(16, 44, 200, 24);
     f1->SetFontStyle(QString(), 18, QColor(255, 255, 255), 1);
-    f1->SetFillColor(QColor(255, 0, 0));
+    f1->SetFillColor(QColor(13, 106, 112));
     f1->SetText(QStringLiteral("R4M-T: Preset 1"));
     auto* f2 = new CFontStatic(&s);
     f2->setGeometry(16, 76, 200, 20);
@@ -469,6 +469,7 @@ bool Labels(const QString& out)
     g2->SetLineColors(QColor(0x0b, 0x0e, 0x15), QColor(0x3a, 0x45, 0x5e));
     auto* g3 = new CSxGroupBox(QStringLiteral("Disabled"), &s, CSxGroupBox::kRight);
     g3->setGeometry(480, 204, 260, 70);
+    g3->SetLineColors(QColor(0x0b, 0x0e, 0x15), QColor(0x3a, 0x45, 0x5e));
     g3->setEnabled(false);
     return s.Save(out, QStringLiteral("labels.png"));
 }
@@ -484,7 +485,8 @@ bool TabsAndProgress(const QString& out)
     tabs->SetBackColor(Rgb(227, 228, 238));
     tabs->SetDrawMode(2);
     CEnTabCtrl::SetCustomLook(TRUE, 31);
-    for (const char* t : {"CH1", "CH2", "CH3", "Input", "CH4", "CH5", "CH6"})
+    // The fourth tab is the row's spacer: it cannot be chosen and carries no caption.
+    for (const char* t : {"CH1", "CH2", "CH3", "", "CH4", "CH5", "CH6"})
         tabs->InsertItem(tabs->GetItemCount(), QString::fromLatin1(t));
     tabs->SetCurSel(1);
     auto* tabsZh = new CEnTabCtrl(&s);
@@ -492,7 +494,7 @@ bool TabsAndProgress(const QString& out)
     tabsZh->setGeometry(16, 164, 728, 60);
     tabsZh->SetBackColor(Rgb(227, 228, 238));
     tabsZh->SetDrawMode(2);
-    for (const char* t : {"输出1", "输出2", "输出3", "输入"})
+    for (const char* t : {"输出1", "输出2", "输出3", "", "输出4"})
         tabsZh->InsertItem(tabsZh->GetItemCount(), QString::fromUtf8(t));
     tabsZh->SetCurSel(0);
     const int positions[] = {0, 25, 50, 100};
