@@ -43,10 +43,10 @@ void CMivraView::OnInitialUpdate(CKTV_Data* model)
     update();
 }
 
-void CMivraView::StopIo(BOOL bWait)
+void CMivraView::StopIo(BOOL bReset)
 {
     if (m_stopIo)
-        m_stopIo(bWait);
+        m_stopIo(bReset);
 }
 
 void CMivraView::OnGraphChanged(int item, int objectCode)

@@ -32,9 +32,10 @@ public:
     // The form's first update: binds the model, selects CH1 on the graph.
     void OnInitialUpdate(CKTV_Data* model);
 
-    // Stops the device worker; bWait also waits for it to end. Does nothing while no
-    // worker has been wired in.
-    void StopIo(BOOL bWait);
+    // Stops the device worker and returns once it has left its loop; bReset also forgets
+    // the thread and marks the device closed (a disconnect). The frame's close passes
+    // FALSE. Does nothing while no worker has been wired in.
+    void StopIo(BOOL bReset);
     void SetStopIoHandler(std::function<void(BOOL)> handler) { m_stopIo = std::move(handler); }
 
     CFStatic* Graph() const { return m_pGraph; }

@@ -118,7 +118,7 @@ TEST_F(MainFrameTest, FileKeysOpenNothingWriteNothingAndPrintNothing)
 TEST_F(MainFrameTest, ClosingStopsTheWorkerBeforeTheViewGoes)
 {
     std::vector<BOOL> stops;
-    g_pMainView->SetStopIoHandler([&stops](BOOL wait) { stops.push_back(wait); });
+    g_pMainView->SetStopIoHandler([&stops](BOOL reset) { stops.push_back(reset); });
     EXPECT_TRUE(frame->close());
     ASSERT_EQ(stops.size(), 1u);
     EXPECT_EQ(stops[0], FALSE);
