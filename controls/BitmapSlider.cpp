@@ -318,6 +318,11 @@ void CBitmapSlider::keyPressEvent(QKeyEvent* e)
 void CBitmapSlider::wheelEvent(QWheelEvent* e)
 {
     const int delta = e->angleDelta().y();
+    // A sideways tilt of the wheel is another message, which a fader leaves alone.
+    if (delta == 0 && e->angleDelta().x() != 0) {
+        e->ignore();
+        return;
+    }
     if (delta == kWheelNotch)
         SetPos(m_nPos - 1);
     else if (delta == -kWheelNotch)

@@ -18,7 +18,8 @@ namespace {
 // The standard acceleration of a held arrow: larger steps after 2 s and after 5 s.
 int AcceleratedDelta(int ticks)
 {
-    const int heldMs = ticks * CNumSpin::kArrowRepeatMs;
+    // Held time at this repeat: the first repeat comes after the initial delay.
+    const int heldMs = CNumSpin::kArrowFirstRepeatMs + (ticks - 1) * CNumSpin::kArrowRepeatMs;
     if (heldMs >= 5000)
         return 20;
     if (heldMs >= 2000)

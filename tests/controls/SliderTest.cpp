@@ -110,6 +110,11 @@ TEST_F(SliderFixture, WheelStepsOnlyOnWholeNotchesButAlwaysNotifies)
     EXPECT_EQ(slider->GetValue(), 29);
     wheel(40);
     EXPECT_EQ(slider->GetValue(), 29);
+    // A sideways tilt is not the wheel: no step and no notice.
+    QWheelEvent tilt(QPointF(20, 20), slider->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(120, 0),
+                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(slider, &tilt);
+    EXPECT_EQ(slider->GetValue(), 29);
     DeliverPosted();
     EXPECT_EQ(log.Count(WM_SLIDER_MOVED), 4);
 }
