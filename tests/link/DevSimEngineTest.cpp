@@ -420,6 +420,41 @@ TEST_F(DevSimEngine, KeepsTheFirmwareBytesOfEveryStep)
     EXPECT_TRUE(fw.done);
 }
 
+TEST(DevSimFirmwareOrder, StepsOutOfTheLoadersOrderAreNoted)
+{
+    auto step = [](int item, std::vector<uint8_t> payload) {
+        return CDevSim::BuildRequest(kCommandWrite, 0, kBlockSystem, static_cast<uint8_t>(item), 0, payload);
+    };
+    auto dsp = [&](uint32_t address) {
+        std::vector<uint8_t> p(48, 0);
+        for (int i = 0; i < 4; ++i)
+            p[i] = static_cast<uint8_t>(address >> (8 * i));
+        return step(kStepDspData, p);
+    };
+    const auto zeros16 = std::vector<uint8_t>(16, 0);
+    struct Case {
+        const char* what;
+        std::vector<std::vector<uint8_t>> frames;
+        size_t errors;
+    } cases[] = {
+        {"in order", {step(54, zeros16), step(58, zeros16), dsp(0), dsp(44), step(55, {1, 2, 3, 4}),
+                      step(56, std::vector<uint8_t>(48, 9)), step(57, {0x12})}, 0},
+        {"DSP data before the erase", {step(54, zeros16), dsp(0)}, 1},
+        {"a DSP address skipped", {step(54, zeros16), step(58, zeros16), dsp(0), dsp(88)}, 1},
+        {"microcontroller data before the start word", {step(54, zeros16), step(56, std::vector<uint8_t>(48))}, 1},
+        {"end without data", {step(54, zeros16), step(57, {0x12})}, 1},
+    };
+    for (const Case& c : cases) {
+        CDevSim sim;
+        for (const auto& frame : c.frames) {
+            const auto out = sim.HandleFrame(frame);
+            ASSERT_EQ(out.size(), 1u) << c.what;
+            EXPECT_EQ(CDevSim::ParseReply(out[0].bytes)->code, kReplyAck) << c.what;
+        }
+        EXPECT_EQ(sim.Snapshot().protocolErrors.size(), c.errors) << c.what;
+    }
+}
+
 TEST_F(DevSimEngine, WaitForSeesFramesFromAnotherThread)
 {
     std::thread t([&] {

@@ -478,6 +478,8 @@ TEST_F(FirmwareOverLink, FullUpdateOfBothImageKinds)
         EXPECT_TRUE(std::equal(image->Mcu().begin() + 4, image->Mcu().end(), fw.mcu.begin()));
         EXPECT_EQ(link.Command().GetFirmwareProgress(), image->ReplyCount());
         EXPECT_GE(sim.Snapshot().plugCycles, 1) << "the device restarted after step 54";
+        for (const std::string& e : sim.Snapshot().protocolErrors)
+            ADD_FAILURE() << e;
     }
 }
 

@@ -642,6 +642,9 @@ void CDevSim::StoreFirmware(CDevSimRequest& req)
 {
     CDevSimFirmware& fw = m_state.firmware;
     const auto& p = req.payload;
+    auto protocolError = [&](const std::string& what) {
+        m_state.protocolErrors.push_back("request " + std::to_string(req.index) + ": " + what);
+    };
     fw.steps.push_back(req.item);
     switch (req.item) {
     case kStepEnter: {
@@ -665,6 +668,12 @@ void CDevSim::StoreFirmware(CDevSimRequest& req)
         if (fw.dsp.empty())
             fw.dsp.assign(kDspRegionSize, 0xFF);
         const size_t address = p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<size_t>(p[3]) << 24);
+        // The loader programs in order: erased first, then address 0, 44, 88 ...
+        if (!fw.dspErased)
+            protocolError("DSP data before the erase");
+        if (address != static_cast<size_t>(fw.dspHighWater))
+            protocolError("DSP data for address " + std::to_string(address) + ", not " +
+                          std::to_string(fw.dspHighWater));
         const size_t count = p.size() - kDspAddressSize;
         for (size_t i = 0; i < count && address + i < fw.dsp.size(); ++i)
             fw.dsp[address + i] = p[kDspAddressSize + i];
@@ -677,10 +686,14 @@ void CDevSim::StoreFirmware(CDevSimRequest& req)
         fw.mcu.clear();
         break;
     case kStepMcuData:
+        if (fw.mcuStart.empty())
+            protocolError("microcontroller data before its start word");
         fw.mcu.insert(fw.mcu.end(), p.begin(), p.end());
         ++fw.mcuPackets;
         break;
     case kStepEnd:
+        if (fw.dspPackets == 0 && fw.mcuPackets == 0)
+            protocolError("end of the update without any image data");
         fw.checksum = p.empty() ? -1 : p[0];
         fw.done = true;
         m_state.needsFirmware = false;

@@ -30,7 +30,10 @@
 //   read (A2) of a block or system item: 'S' with the data (block reads of a stored
 //     group with slot byte 0 also recall that group into the live image).
 //   a frame with a bad checksum or end byte, or an impossible length: 'R'.
-//   firmware steps (block 9, items 54..60, 255): the bytes are kept (Firmware()), 'Q'.
+//   firmware steps (block 9, items 54..60, 255): the bytes are kept (Firmware()), 'Q';
+//     steps out of the loader's order (DSP data before the erase or off the running
+//     address, microcontroller data before its start word, an end without data) are
+//     taken too, and noted in protocolErrors.
 //   reads of unknown items: 'Q' without data.
 // Every reply echoes group, block type, channel or item and the slot byte.
 //
