@@ -90,17 +90,21 @@ void CxSkinButton::SetCheck(BOOL checked)
     m_bChecked = checked ? TRUE : FALSE;
     update();
     if (checked && m_nMode == kRadio && parentWidget()) {
+        static unsigned long long s_checks = 0;
+        m_nCheckStamp = ++s_checks;
+        const unsigned long long stamp = m_nCheckStamp;
         for (CxSkinButton* other : parentWidget()->findChildren<CxSkinButton*>(QString(), Qt::FindDirectChildrenOnly)) {
             if (other == this || other->m_nGroup != m_nGroup)
                 continue;
-            PostToLoop(other, [other] { other->OnUncheck(); });
+            PostToLoop(other, [other, stamp] { other->OnUncheck(stamp); });
         }
     }
 }
 
-void CxSkinButton::OnUncheck()
+void CxSkinButton::OnUncheck(unsigned long long senderStamp)
 {
-    if (m_bChecked) {
+    // Two radios checked before the notices arrive would otherwise uncheck each other.
+    if (m_bChecked && m_nCheckStamp < senderStamp) {
         m_bChecked = FALSE;
         update();
     }

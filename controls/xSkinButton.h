@@ -36,7 +36,8 @@ public:
 
 public slots:
     // WM_SKINBUTTON_UNCHECK: another radio of the group became checked.
-    void OnUncheck();
+    // Clears the checked flag unless the button was checked again after the sender.
+    void OnUncheck(unsigned long long senderStamp = ~0ull);
 
 signals:
     void Posted(unsigned message, int wParam, int lParam);
@@ -68,5 +69,8 @@ private:
     BOOL m_bRepeat = FALSE;
     int m_nRepeatValue = 0;
     int m_nGroup = 0;
+    // When this button was last checked, on one program-wide count: an uncheck notice
+    // posted before that is stale and leaves the button checked.
+    unsigned long long m_nCheckStamp = 0;
     std::unique_ptr<CRepeatTimer> m_repeatTimer;
 };

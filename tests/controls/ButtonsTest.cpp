@@ -125,6 +125,12 @@ TEST_F(ButtonFixture, SkinRadioUnchecksTheOthersOfItsGroup)
     EXPECT_FALSE(a.GetCheck());
     EXPECT_TRUE(b.GetCheck());
     EXPECT_TRUE(c.GetCheck()); // another group
+    // Checked one after the other before any notice arrives: the later one stays.
+    a.SetCheck(TRUE);
+    b.SetCheck(TRUE);
+    DeliverPosted();
+    EXPECT_FALSE(a.GetCheck());
+    EXPECT_TRUE(b.GetCheck());
     CxSkinButton push(&window, CxSkinButton::kPush);
     push.SetCheck(TRUE);
     EXPECT_FALSE(push.GetCheck());
