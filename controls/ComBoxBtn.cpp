@@ -32,7 +32,10 @@ public:
             return;
         const CDropItemRecord& rec = m_list->Record(i);
         const bool highlighted = (opt.state & QStyle::State_Selected) || m_list->currentRow() == i;
-        QRect r = opt.rect.adjusted(-1, -1, 1, 1);
+        // Framed one pixel wider on each side; the frame's top line is the entry's own first
+        // row and its bottom line the next entry's, so no entry covers another's text (a
+        // frame reaching one row up would hide the underscore of "Link_Ril").
+        const QRect r = opt.rect.adjusted(-1, 0, 0, 0);
         p->save();
         QColor fill = CDropListBox::kBackColour;
         QColor ink = rec.text;
@@ -42,16 +45,18 @@ public:
         }
         p->setPen(kFramePen);
         p->setBrush(fill);
-        p->drawRect(r.adjusted(0, 0, -1, -1));
+        p->drawRect(r);
         QRect tr = opt.rect;
         tr.setLeft(4);
         tr.setRight(tr.right() - 5);
+        // Centred below the frame's top line, not cut to the row.
+        tr.translate(0, -1);
         const QString text = index.data().toString();
         p->setPen(ink);
         if (!rec.header) {
             p->setFont(m_list->ListFont());
             const QString shown = QFontMetrics(m_list->ListFont()).elidedText(text, Qt::ElideRight, tr.width());
-            p->drawText(tr, Qt::AlignCenter | Qt::TextSingleLine, shown);
+            p->drawText(tr, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip, shown);
         } else {
             p->setFont(m_list->BoldFont());
             const int w = QFontMetrics(m_list->BoldFont()).horizontalAdvance(text);
