@@ -102,8 +102,8 @@ private:
     uint8_t* LiveBlock() const;
     std::unique_ptr<CSendData> Frame(int slot) const;
 
-    const int m_nBlockOffset;
-    const int m_nBlockType;
+    int m_nBlockOffset;
+    int m_nBlockType;
     CChannelCurve m_Curve;
     CKTVEQ m_EQ;
     CBandDefaults<kBands> m_BandDefaults;

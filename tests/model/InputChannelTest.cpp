@@ -92,8 +92,9 @@ TEST_F(InputChannelFixture, EachStoreWritesOnlyItsSlotAndFramesItsOwnAddress)
                       Bytes(after.begin() + slotStart, after.begin() + slotStart + kSlotSize))
                 << "the frame carries the slot as stored";
             for (int i = 0; i < kImageSize; ++i) {
-                if (i < slotStart || i >= slotStart + kSlotSize)
+                if (i < slotStart || i >= slotStart + kSlotSize) {
                     ASSERT_EQ(after[i], before[i]) << "byte " << i << " outside the slot changed";
+                }
             }
         }
     }
