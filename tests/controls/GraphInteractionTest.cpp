@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWindow>
 
 #include <cmath>
 #include <memory>
@@ -138,6 +139,37 @@ TEST_F(GraphInteraction, DraggingAParametricBandMovesFrequencyAndGain)
     EXPECT_EQ(log.notices[0].message, WM_GRAPH_CHANGED);
     EXPECT_EQ(log.notices[0].wParam, kBand1k);
     EXPECT_EQ(log.notices[0].lParam, kCode);
+}
+
+TEST_F(GraphInteraction, ADragThroughTheWindowStaysWithTheGraph)
+{
+    // As on screen: the graph is a child of the form, and the events come through the
+    // window, so the press must hold the pointer for the graph until the release.
+    QWidget form;
+    form.resize(760, 360);
+    graph->setParent(&form);
+    graph->move(30, 40);
+    graph->show();
+    ShowActive(form);
+    Channel()->SetEqMode(0);
+    const QPoint offset(30, 40);
+    const QPoint from = Centre(Band(kBand1k)->GetHandleRect()) + offset;
+    const QPoint to = QPoint(Column(2000), Row(6)) + offset;
+    QWindow* window = form.windowHandle();
+    ASSERT_NE(window, nullptr);
+    QTest::mouseMove(window, from);
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(window, (from + to) / 2);
+    QTest::mouseMove(window, to);
+    EXPECT_NEAR(Band(kBand1k)->GetFrequency(), 2000, 40);
+    EXPECT_NEAR(Band(kBand1k)->GetGain(), 6.0, 0.6);
+    // Off the graph, over the form: the graph still has the pointer and the band follows.
+    const QPoint beyond(offset.x() + graph->width() + 20, to.y());
+    QTest::mouseMove(window, beyond);
+    EXPECT_GT(Band(kBand1k)->GetFrequency(), 10000);
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, beyond);
+    EXPECT_FALSE(Band(kBand1k)->Marks().bHandleDrag) << "the release ended the drag";
+    graph->setParent(nullptr);
 }
 
 TEST_F(GraphInteraction, AGraphicBandMovesOnlyInGain)
