@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <fstream>
+#include <string>
+#include <unistd.h>
 
 #include "link/FirmwareImage.h"
 
@@ -105,7 +107,8 @@ TEST(FirmwareImage, LoadReadsTheFileAndReportsAMissingOne)
     EXPECT_FALSE(CFirmwareImage::Load("/nonexistent/dir/fw.bin", error));
     EXPECT_EQ(error, FirmwareFileError::OpenFailed);
 
-    const std::string path = ::testing::TempDir() + "fw_image_load.bin";
+    // Of this process alone: CTest runs tests in parallel processes.
+    const std::string path = ::testing::TempDir() + "r4m_" + std::to_string(::getpid()) + "_fw_image_load.bin";
     const auto file = MakeFirmwareFile(false, 300, 7);
     {
         std::ofstream out(path, std::ios::binary);

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <mutex>
 #include <thread>
+#include <unistd.h>
 
 #include "link/DeviceLink.h"
 #include "link/FirmwareUpdate.h"
@@ -111,11 +112,44 @@ uint8_t ChecksumOfFile(const std::vector<uint8_t>& file)
     return static_cast<uint8_t>(0x12 ^ XorOf(file.data() + image + 4, file.size() - image - 4));
 }
 
+std::vector<std::string>& TempFiles()
+{
+    static std::vector<std::string> files;
+    return files;
+}
+
+// Removes the files a test wrote when it ends.
+class TempFileCleanup : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        for (const std::string& path : TempFiles())
+            std::remove(path.c_str());
+        TempFiles().clear();
+    }
+};
+
+const bool g_tempFileCleanup = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new TempFileCleanup);
+    return true;
+}();
+
+// A path of this process and test alone: CTest runs the tests of this file in
+// parallel processes, and a shared name would let one test load another's file.
+std::string TempPath(const std::string& name)
+{
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    return ::testing::TempDir() + "r4m_" + std::to_string(::getpid()) + "_" + test->test_suite_name() + "_" +
+           test->name() + "_" + name;
+}
+
 std::string WriteTempFile(const std::string& name, const std::vector<uint8_t>& bytes)
 {
-    const std::string path = ::testing::TempDir() + name;
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    const std::string path = TempPath(name);
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    TempFiles().push_back(path);
     return path;
 }
 
@@ -495,7 +529,7 @@ TEST_F(FirmwareOverLink, BadFilesAreRefusedBeforeAnythingIsSent)
     bad[0] = 'X';
     const std::string badMagic = WriteTempFile("fw_bad_magic.bin", bad);
     const std::string truncated = WriteTempFile("fw_truncated.bin", {'W', 'M', 'C', 'U', 1, 2});
-    const std::string missing = ::testing::TempDir() + "no_such_firmware.bin";
+    const std::string missing = TempPath("no_such_firmware.bin");
     struct Case {
         std::string path;
         FirmwareFileError error;

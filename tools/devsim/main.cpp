@@ -41,6 +41,17 @@ void Usage()
 
 int main(int argc, char** argv)
 {
+    // The quit signals stay blocked, in every thread (the simulator's threads inherit
+    // the mask, so block before they start), except inside the main thread's
+    // sigsuspend: one that arrives between the check of g_quit and the wait is not lost.
+    sigset_t quitSignals;
+    sigset_t waitMask;
+    sigemptyset(&quitSignals);
+    sigaddset(&quitSignals, SIGINT);
+    sigaddset(&quitSignals, SIGTERM);
+    sigprocmask(SIG_BLOCK, &quitSignals, &waitMask);
+    sigdelset(&waitMask, SIGINT);
+    sigdelset(&waitMask, SIGTERM);
     int port = 8989;
     bool tcp = true;
     bool pty = true;
@@ -89,7 +100,7 @@ int main(int argc, char** argv)
     }
     std::fflush(stdout);
     while (!g_quit)
-        ::pause();
+        sigsuspend(&waitMask);
     std::printf("requests taken: %d\n", sim.RequestCount());
     return 0;
 }
