@@ -220,10 +220,9 @@ void CNumEdit::mouseDoubleClickEvent(QMouseEvent* e)
     QLineEdit::mouseDoubleClickEvent(e);
     // A double click selects the whole number (as gaining the focus does), not just the
     // word under the pointer: "-3.5dB" is retyped as a whole.
+    // A read-only box keeps the word selection (it shows no caret either way).
     PostToLoop(this, [this] {
-        if (isReadOnly())
-            deselect();
-        else
+        if (!isReadOnly())
             selectAll();
     });
 }
