@@ -7,8 +7,9 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstring>
 #include <condition_variable>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -321,6 +322,21 @@ TEST_P(DeviceLinkTest, TheLockIsFreeWhileTheWorkerWaitsForAReply)
     std::mutex gate;
     std::condition_variable wake;
     bool held = false, released = false;
+    auto release = [&] {
+        {
+            std::lock_guard<std::mutex> lock(gate);
+            released = true;
+        }
+        wake.notify_all();
+    };
+    // Whatever way the test ends, the device is let go and forgets the hook first.
+    struct Cleanup {
+        std::function<void()> run;
+        ~Cleanup() { run(); }
+    } cleanup{[&] {
+        release();
+        f->sim.SetReplyHook(nullptr);
+    }};
     f->sim.SetReplyHook([&](const devsim::CDevSimRequest& r, const std::vector<uint8_t>&)
                             -> std::optional<std::vector<uint8_t>> {
         if (!r.IsWrite())
@@ -346,15 +362,10 @@ TEST_P(DeviceLinkTest, TheLockIsFreeWhileTheWorkerWaitsForAReply)
             std::this_thread::yield();
         }
     }
-    {
-        std::lock_guard<std::mutex> lock(gate);
-        released = true;
-    }
-    wake.notify_all();
+    release();
     EXPECT_TRUE(taken);
-    ASSERT_TRUE(f->sim.WaitFor([](const devsim::CDevSimState& s) { return s.CountRequests(devsim::kCommandWrite) >= 1; },
+    EXPECT_TRUE(f->sim.WaitFor([](const devsim::CDevSimState& s) { return s.CountRequests(devsim::kCommandWrite) >= 1; },
                                kPatienceMs));
-    f->sim.SetReplyHook(nullptr);
 }
 
 TEST_P(DeviceLinkTest, SetterOfTheRealModelReachesTheDevice)
