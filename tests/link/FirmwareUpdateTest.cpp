@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdio>
 #include <fstream>
@@ -249,7 +250,18 @@ protected:
         }
         for (const std::string& e : sim.Snapshot().protocolErrors)
             ADD_FAILURE() << e;
-        // The progress bar ends exactly at its range.
+        // The progress bar ends exactly at its range, and both are the number of
+        // packets the device acknowledged.
+        const auto requests = sim.Requests();
+        const int acks = static_cast<int>(std::count_if(requests.begin(), requests.end(), [](const CDevSimRequest& r) {
+            return r.reply == devsim::kReplyAck;
+        }));
+        intptr_t range = -1;
+        for (const LinkNotice& n : notify.All())
+            if (n.message == WM_DEVICE_LINK_STATUS && n.wParam == LINK_STATUS_FIRMWARE_RANGE)
+                range = n.lParam;
+        EXPECT_EQ(range, acks);
+        EXPECT_EQ(link.Command().GetFirmwareProgress(), acks);
         EXPECT_EQ(link.Command().GetFirmwareProgress(), image->ReplyCount());
         EXPECT_EQ(notify.Count(WM_DEVICE_FIRMWARE_STEP, FW_STEP_END), 1);
         EXPECT_EQ(port.failures.load(), 0);
