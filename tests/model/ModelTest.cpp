@@ -436,7 +436,7 @@ TEST_F(ModelFixture, OfflineSettersChangeValuesAndClearFlags)
     EXPECT_TRUE(ScanAll().empty());
 }
 
-// Faults mended: clearing every flag also ends every frequency that was still stepping,
+// Clearing every flag also ends every frequency that was still stepping,
 // so the first scan after connecting sends nothing stale.
 TEST_F(ModelFixture, ClearChangedAllEndsSteppingAndClearsEveryFlag)
 {
@@ -473,7 +473,7 @@ TEST_F(ModelFixture, ClearChangedAllEndsSteppingAndClearsEveryFlag)
     EXPECT_TRUE(ScanAll().empty()) << "nothing is sent after the flags were cleared";
 }
 
-// Faults mended: offline, a crossover's sent frequency follows its target at once, so
+// Offline, a crossover's sent frequency follows its target at once, so
 // the slot that a preset save stores carries the edit.
 TEST_F(ModelFixture, OfflineCrossoverEditReachesTheStoredSlot)
 {
