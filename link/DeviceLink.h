@@ -54,7 +54,8 @@ inline constexpr int kMajorVersionIndex = 7;
 inline constexpr char kProgramMajorVersion = '1';
 
 // Notice of a device arrival or removal, posted to the GUI thread (wParam: 0x8000
-// arrival, 0x8004 removal complete; text: the device path).
+// arrival, 0x8004 removal complete; lParam: the firmware step being sent then;
+// text: the device path).
 inline constexpr int WM_DEVICECHANGE = 0x0219;
 inline constexpr intptr_t kDeviceArrival = 0x8000;
 inline constexpr intptr_t kDeviceRemoveComplete = 0x8004;
