@@ -268,6 +268,14 @@ TEST(DevSimHid, RebootsAfterTheReplyToStepFiftyFour)
     for (int i = 0; i < kWaitMs / 5 && sink.arrivals.load() == 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(sink.arrivals.load(), 1);
+    // The plug listeners are told after the device is back on the bus, from the
+    // reboot thread; wait for the second notice rather than race it.
+    auto plugNotices = [&] {
+        std::lock_guard lock(plugMutex);
+        return plugs.size();
+    };
+    for (int i = 0; i < kWaitMs / 5 && plugNotices() < 2; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     {
         std::lock_guard lock(plugMutex);
         EXPECT_EQ(plugs, (std::vector<bool>{false, true}));
@@ -359,6 +367,38 @@ TEST(DevSimTcp, ServesClientsOnAnyFreePort)
     ASSERT_TRUE(WriteAll(again, ReadItemFrame(52)));
     EXPECT_TRUE(ReadStreamReply(again, kWaitMs));
     ::close(again);
+}
+
+TEST(DevSimTcp, CloseConnectionWhenDropsOnlyThatClient)
+{
+    CDevSim sim;
+    CDevSimTcpServer tcp(sim);
+    ASSERT_TRUE(tcp.Start(0));
+    sim.CloseConnectionWhen([](const CDevSimRequest& r) { return r.IsSystem() && r.item == 4; });
+
+    // The matching frame gets no reply: the module closes the connection.
+    const int fd = ConnectLoopback(tcp.Port());
+    ASSERT_GE(fd, 0);
+    ASSERT_TRUE(WriteAll(fd, ReadItemFrame(4)));
+    uint8_t byte;
+    pollfd p{fd, POLLIN, 0};
+    ASSERT_EQ(::poll(&p, 1, kWaitMs), 1);
+    EXPECT_EQ(::read(fd, &byte, 1), 0);
+    ::close(fd);
+
+    // The device stays on the bus: a new connection is taken and answered, the same
+    // frame included, since the switch was for one frame.
+    const int again = ConnectLoopback(tcp.Port());
+    ASSERT_GE(again, 0);
+    ASSERT_TRUE(WriteAll(again, ReadItemFrame(4)));
+    auto r = ReadStreamReply(again, kWaitMs);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->item, 4);
+    ::close(again);
+    EXPECT_TRUE(sim.IsPlugged());
+    const auto s = sim.Snapshot();
+    ASSERT_EQ(s.requests.size(), 2u);
+    EXPECT_EQ(s.repliesSent, 1);
 }
 
 TEST(DevSimPtyTest, AnswersOnTheSlaveSide)
