@@ -26,7 +26,6 @@ constexpr int kOnOffOffset = 248; // the on/off byte of the basic slot in an out
 constexpr int kLastChannel = kOutputChannels - 1;
 constexpr int kReadSliceMs = 50;  // a blocked read looks at the quit flag this often
 constexpr int kNetWriteTimeoutMs = 1000;
-constexpr int kMaxNetRetries = 3;
 constexpr int kNoticeOwnerNone = 0;  // the read after connecting disables the main view
 constexpr int kNoticeOwnerGroup = 1; // batches disable the group dialog while it is open
 
@@ -183,8 +182,19 @@ void CDeviceLink::PostFailure()
 {
     if (m_bFailurePosted.exchange(true))
         return;
+    if (!m_bUsbOpen)
+        return;
+    // Over the network the failure carries the reconnects made so far.
+    const int kind = TransportKindNow();
+    PostLinkMessage(m_pNotify, WM_DEVICE_FAILURE, 0, kind == TRANSPORT_NETWORK ? m_nNetRetry.load() : kind);
+}
+
+void CDeviceLink::PostNetTimeout()
+{
+    if (m_bFailurePosted.exchange(true))
+        return;
     if (m_bUsbOpen)
-        PostLinkMessage(m_pNotify, WM_DEVICE_FAILURE, 0, TransportKindNow());
+        PostLinkMessage(m_pNotify, WM_DEVICE_NET_TIMEOUT, 0, m_nNetRetry.load());
 }
 
 CDeviceLink::CycleResult CDeviceLink::UsbDataCycle()
@@ -241,9 +251,19 @@ CDeviceLink::CycleResult CDeviceLink::UsbDataCycle()
             }
         }
     } else if (!out.empty()) {
-        const int timeout = transport->Kind() == TRANSPORT_COM_PORT ? kSerialWriteTimeoutMs : kNetWriteTimeoutMs;
+        const bool serial = transport->Kind() == TRANSPORT_COM_PORT;
+        // Whatever the line holds now answers an earlier send (a reply that came after
+        // its time-out, a second answer to a resent frame); left there, the next read
+        // would take it for this frame's reply and every reply after it would be one off.
+        if (serial)
+            transport->Purge();
+        const int timeout = serial ? kSerialWriteTimeoutMs : kNetWriteTimeoutMs;
         if (transport->Write(out.data(), out.size(), timeout) == TransportStatus::Gone) {
-            PostFailure();
+            // A connection the Wi-Fi module closed is reconnected like a missing reply.
+            if (serial)
+                PostFailure();
+            else
+                PostNetTimeout();
             return CycleResult::Moved;
         }
     }
@@ -284,7 +304,10 @@ bool CDeviceLink::ReadReply(CSendData* sent, int replyWaitMs)
         size_t received = 0;
         const TransportStatus status = transport->Read(buffer, sizeof buffer, received, slice);
         if (status == TransportStatus::Gone || status == TransportStatus::NotOpen) {
-            PostFailure();
+            if (kind == TRANSPORT_NETWORK)
+                PostNetTimeout(); // the module closed the connection: reconnect
+            else
+                PostFailure();
             return false;
         }
         if (status != TransportStatus::Ok || received == 0) {
@@ -294,8 +317,7 @@ bool CDeviceLink::ReadReply(CSendData* sent, int replyWaitMs)
             if (kind == TRANSPORT_COM_PORT) {
                 retryOrFail();
             } else if (kind == TRANSPORT_NETWORK) {
-                if (!m_bFailurePosted.exchange(true))
-                    PostLinkMessage(m_pNotify, WM_DEVICE_NET_TIMEOUT, 0, m_nNetRetry.load());
+                PostNetTimeout();
             } else {
                 PostFailure();
             }
@@ -305,6 +327,7 @@ bool CDeviceLink::ReadReply(CSendData* sent, int replyWaitMs)
         BOOL complete = FALSE;
         bool resendLimit = false;
         bool badFrame = false;
+        bool answered = false;
         {
             Lock lock(g_csSendQueue);
             g_LinkFlags.bBadFrame = false;
@@ -312,13 +335,19 @@ bool CDeviceLink::ReadReply(CSendData* sent, int replyWaitMs)
                            : m_command.OnNetData(buffer, static_cast<int>(received));
             resendLimit = m_command.m_bResendLimit;
             badFrame = g_LinkFlags.bBadFrame;
+            answered = complete && m_command.GetHeadCommand() != sent; // taken, not asked again
         }
         if (resendLimit) {
             PostFailure(); // a device that only ever asks again is not a working link
             return false;
         }
-        if (complete)
+        if (complete) {
+            // The reconnects are counted for one outage: once the device answers
+            // again, a later drop gets its own two.
+            if (kind == TRANSPORT_NETWORK && answered)
+                m_nNetRetry = 0;
             return true;
+        }
         if (kind == TRANSPORT_COM_PORT && badFrame) {
             retryOrFail();
             return false;
@@ -727,7 +756,7 @@ void CDeviceLink::OnDeviceNetTimeout()
         return;
     ++m_nNetRetry;
     StopIo(TRUE);
-    if (m_nNetRetry < kMaxNetRetries && ReconnectNet()) {
+    if (m_nNetRetry <= kTcpMaxRetries && ReconnectNet()) {
         {
             Lock lock(g_csSendQueue);
             m_command.ResetParser();

@@ -166,7 +166,8 @@ public:
     // ---- Worker-side helpers (worker thread; also used by the firmware cycle) ---------
     // The transport in use; null when none is open. Valid while the worker runs.
     CTransport* Transport() const { return m_transport.get(); }
-    // Posts WM_DEVICE_FAILURE once per connection and lets the data cycles idle.
+    // Posts WM_DEVICE_FAILURE once per connection and lets the data cycles idle
+    // (lParam: the transport; over the network the reconnects made so far).
     void PostFailure();
     // One data cycle.
     enum class CycleResult { Idle, QueuedPoll, QueuedChange, Moved };
@@ -188,6 +189,9 @@ private:
     void EndBatch(int noticeOwner);
     int TransportKindNow() const;
     int CurrentFirmwareStep() const;
+    // A missing reply or a closed connection over the network: WM_DEVICE_NET_TIMEOUT
+    // with the reconnects made so far; the GUI thread reconnects or gives up.
+    void PostNetTimeout();
     // Read step of the data cycle; false when the cycle ended on a failure.
     bool ReadReply(CSendData* sent, int replyWaitMs);
 

@@ -26,7 +26,7 @@ enum LinkMessage : int {
     WM_DEVICE_BATCH_DONE = kWmUser + 150,         // lParam 1 write end, 0 read end or end notify
     WM_DEVICE_FIRMWARE_STEP = kWmUser + 151,      // lParam step (57: the update is complete)
     WM_DEVICE_NET_TIMEOUT = kWmUser + 153,        // lParam retry count
-    WM_DEVICE_FAILURE = kWmUser + 154,            // lParam transport (0 USB, 1 network, 2 COM)
+    WM_DEVICE_FAILURE = kWmUser + 154,            // lParam 0 USB, 2 COM; network: reconnects made (0..2)
     WM_AUTO_CONNECT = kWmUser + 156,
     WM_DEVICE_NEEDS_FIRMWARE = kWmUser + 160,     // an empty data reply: no valid firmware
     WM_DEVICE_ID_READ = kWmUser + 161,            // item 4: identification text stored

@@ -19,6 +19,7 @@
 #include "link/HidTransport.h"
 #include "link/KTVDataLinkModel.h"
 #include "link/SerialTransport.h"
+#include "link/TcpTransport.h"
 #include "link/Transport.h"
 #include "model/Bytes.h"
 #include "model/KTV_Data.h"
@@ -703,6 +704,45 @@ TEST(DeviceLinkSerial, CorruptReplyIsAnsweredByASecondSend)
     EXPECT_FALSE(f.Failed());
 }
 
+TEST(DeviceLinkSerial, AReplyThatCameAfterItsTimeOutIsNotTakenForTheNextFrame)
+{
+    LinkFixture f(TRANSPORT_COM_PORT);
+    // The identification read is answered late: after its time-out, while its second
+    // try waits, so the first answer is taken for the second try. The second try's own
+    // answer (a resend request here) then comes while the link waits for the GUI
+    // thread's identification check, and lies on the line when the next frame goes out.
+    f.sim.SetReplyDelayMs(kSerialReplyWaitMs * 3 / 2);
+    std::atomic<int> idReads{0};
+    f.sim.SetReplyHook([&](const devsim::CDevSimRequest& r,
+                           const std::vector<uint8_t>&) -> std::optional<std::vector<uint8_t>> {
+        if (r.IsSystem() && r.item == 4 && ++idReads == 2)
+            return devsim::CDevSim::BuildReply(devsim::kReplyResend, 1, r.group, r.block, r.item, r.slot, {});
+        return std::nullopt;
+    });
+    f.Connect(); // notices stay undelivered: the check waits
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs);
+    while (f.pty->RepliesWritten() < 2 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(f.pty->RepliesWritten(), 2);
+    ASSERT_EQ(idReads.load(), 2);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50)); // through the line discipline
+    f.sim.SetReplyDelayMs(0);
+
+    ASSERT_TRUE(f.Pump([] { return g_bOnline.load() == 1; }));
+    // The stale resend request would have rewound the first frame of the full read
+    // (the view mode, item 52), and every reply after it would have been one off.
+    const auto requests = f.sim.Requests();
+    int idTries = 0, viewModeReads = 0;
+    for (const auto& r : requests) {
+        idTries += r.IsSystem() && r.item == 4;
+        viewModeReads += r.IsSystem() && r.item == 52;
+    }
+    EXPECT_EQ(idTries, 2);
+    EXPECT_EQ(viewModeReads, 1);
+    EXPECT_TRUE(f.link.IsConnected());
+    EXPECT_FALSE(f.Failed());
+}
+
 TEST(DeviceLinkTcp, MissingReplyReconnectsAndGoesOn)
 {
     LinkFixture f(TRANSPORT_NETWORK);
@@ -730,6 +770,61 @@ TEST(DeviceLinkTcp, HostThatNeverAnswersIsGivenUpAfterTwoReconnects)
     ASSERT_TRUE(f.Pump([&] { return !f.link.IsConnected(); }));
     EXPECT_EQ(f.notify.Count(WM_DEVICE_NET_TIMEOUT), 3);
     EXPECT_TRUE(f.notify.HasStatusText(LINK_STATUS_MESSAGE_BOX, "Connection failure!"));
+}
+
+// With CloseConnectionWhen the Wi-Fi module drops its client on the matching frames;
+// the device itself stays on and takes the next connection.
+bool AnyFrame(const devsim::CDevSimRequest&) { return true; }
+
+TEST(DeviceLinkTcp, ConnectionClosedByTheModuleIsReconnectedAndGoesOn)
+{
+    LinkFixture f(TRANSPORT_NETWORK);
+    ASSERT_TRUE(f.ConnectOnline());
+    const int accepted = f.tcp->ConnectionsAccepted();
+    f.sim.CloseConnectionWhen(AnyFrame, 1);
+    const int polls = f.sim.Snapshot().levelPolls;
+    ASSERT_TRUE(f.Pump([&] { return f.tcp->ConnectionsAccepted() > accepted && f.sim.Snapshot().levelPolls > polls + 2; }));
+    EXPECT_EQ(f.notify.Count(WM_DEVICE_NET_TIMEOUT), 1);
+    EXPECT_EQ(f.notify.Count(WM_DEVICE_FAILURE), 0);
+    EXPECT_TRUE(f.link.IsConnected());
+    EXPECT_FALSE(f.Failed());
+}
+
+TEST(DeviceLinkTcp, ModuleThatAlwaysClosesIsGivenUpAfterTwoReconnects)
+{
+    LinkFixture f(TRANSPORT_NETWORK);
+    ASSERT_TRUE(f.ConnectOnline());
+    const int accepted = f.tcp->ConnectionsAccepted();
+    f.notify.Clear();
+    f.sim.CloseConnectionWhen(AnyFrame, 1000);
+    ASSERT_TRUE(f.Pump([&] { return !f.link.IsConnected(); }));
+    PumpFor(f.link, f.notify, 50);
+    EXPECT_EQ(f.tcp->ConnectionsAccepted(), accepted + kTcpMaxRetries);
+    // Each time-out carries the reconnects made before it.
+    std::vector<intptr_t> retries;
+    for (const auto& n : f.notify.All())
+        if (n.message == WM_DEVICE_NET_TIMEOUT)
+            retries.push_back(n.lParam);
+    EXPECT_EQ(retries, (std::vector<intptr_t>{0, 1, 2}));
+    EXPECT_TRUE(f.notify.HasStatusText(LINK_STATUS_MESSAGE_BOX, "Connection failure!"));
+}
+
+TEST(DeviceLinkTcp, FailureCarriesTheReconnectsMadeSoFar)
+{
+    LinkFixture f(TRANSPORT_NETWORK);
+    ASSERT_TRUE(f.ConnectOnline());
+    f.notify.Clear();
+    // One drop, reconnected; then a device that only asks for resends.
+    f.sim.CloseConnectionWhen(AnyFrame, 1);
+    f.sim.SetResendAlways(true);
+    ASSERT_TRUE(f.Pump([&] { return !f.link.IsConnected(); }));
+    std::vector<intptr_t> failures;
+    for (const auto& n : f.notify.All())
+        if (n.message == WM_DEVICE_FAILURE)
+            failures.push_back(n.lParam);
+    EXPECT_EQ(failures, (std::vector<intptr_t>{1}));
+    EXPECT_EQ(f.notify.Count(WM_DEVICE_NET_TIMEOUT), 1);
+    EXPECT_TRUE(f.Failed());
 }
 
 } // namespace

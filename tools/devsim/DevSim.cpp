@@ -262,6 +262,7 @@ void CDevSim::ResetFaultsLocked()
     m_resendMatches.clear();
     m_corruptMatches.clear();
     m_unplugMatches.clear();
+    m_closeMatches.clear();
     m_bResendAlways = false;
     m_nCorruptCount = 0;
     m_bSilent = false;
@@ -352,6 +353,7 @@ std::vector<CDevSimOutput> CDevSim::HandleFrame(const std::vector<uint8_t>& fram
 {
     std::vector<CDevSimOutput> out;
     bool unplugNow = false;
+    bool closeNow = false;
     {
         std::lock_guard lock(m_mutex);
         CDevSimRequest req;
@@ -388,6 +390,8 @@ std::vector<CDevSimOutput> CDevSim::HandleFrame(const std::vector<uint8_t>& fram
             // no reply
         } else if (req.valid && TakeMatch(m_unplugMatches, req)) {
             unplugNow = true; // the cable comes out as this frame arrives
+        } else if (req.valid && TakeMatch(m_closeMatches, req)) {
+            closeNow = true; // the module drops the connection on this frame
         } else if (!req.valid) {
             ++m_state.badFrames;
             m_state.protocolErrors.push_back("request " + std::to_string(req.index) +
@@ -403,7 +407,7 @@ std::vector<CDevSimOutput> CDevSim::HandleFrame(const std::vector<uint8_t>& fram
                 reply.clear();
         }
 
-        if (m_hook && m_bPlugged && !m_bSilent && !unplugNow) {
+        if (m_hook && m_bPlugged && !m_bSilent && !unplugNow && !closeNow) {
             if (auto replacement = m_hook(req, reply))
                 reply = std::move(*replacement);
         }
@@ -418,6 +422,11 @@ std::vector<CDevSimOutput> CDevSim::HandleFrame(const std::vector<uint8_t>& fram
             req.reply = parsed ? parsed->code : reply[0];
             ++m_state.repliesSent;
             out.push_back(CDevSimOutput{std::move(reply), m_nReplyDelayMs, reboot});
+        }
+        if (closeNow) {
+            CDevSimOutput close;
+            close.closeConnection = true;
+            out.push_back(std::move(close));
         }
         m_state.requests.push_back(std::move(req));
     }
@@ -841,6 +850,11 @@ void CDevSim::CorruptWhen(DevSimMatch match, int times)
 void CDevSim::UnplugWhen(DevSimMatch match, int times)
 {
     Change([&] { m_unplugMatches.emplace_back(std::move(match), times); });
+}
+
+void CDevSim::CloseConnectionWhen(DevSimMatch match, int times)
+{
+    Change([&] { m_closeMatches.emplace_back(std::move(match), times); });
 }
 
 void CDevSim::SetSilent(bool on)

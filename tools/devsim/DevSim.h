@@ -52,6 +52,7 @@
 //   sim.Unplug(); ... sim.Replug();
 //   sim.UnplugWhen([](const CDevSimRequest& r) { return r.block == kBlockOutput; })
 //                                                              unplug on an exact frame
+//   sim.CloseConnectionWhen(match, n)                          the Wi-Fi module drops the client
 //   sim.SetNeedsFirmware(true)                                 empty data replies
 //   sim.SetReplyHook(...)                                      any malformed reply
 //   sim.Snapshot().image == the program's g_DeviceImage        after a read or a batch
@@ -80,6 +81,7 @@ struct CDevSimOutput {
     std::vector<uint8_t> bytes; // 5E 5E 5E EE .. AA, or whatever a reply hook made
     int delayMs = 0;            // to be sent this long after the request arrived
     bool reboot = false;        // the device leaves the bus once this was delivered
+    bool closeConnection = false; // the module closes this connection (TCP), no reply
 };
 
 // A reply frame decoded by ParseReply (tests of the simulator and of the link use it).
@@ -181,6 +183,11 @@ public:
     // Unlike Unplug() from another thread this lands on an exact frame, however the
     // threads are scheduled.
     void UnplugWhen(DevSimMatch match, int times = 1);
+    // The Wi-Fi module closes the connection the moment the next `times` matching
+    // frames arrive: the frame is logged but neither stored nor answered, and the
+    // TCP client is closed. The device stays on the bus, so a new connection is
+    // taken (other frontends just get no reply).
+    void CloseConnectionWhen(DevSimMatch match, int times = 1);
     // Time the device stays off the bus after firmware step 54 (default 100 ms).
     void SetRebootMs(int ms);
     // Unplug now and replug after the reboot time, on the simulator's own thread.
@@ -232,6 +239,7 @@ private:
     std::vector<std::pair<DevSimMatch, int>> m_resendMatches;
     std::vector<std::pair<DevSimMatch, int>> m_corruptMatches;
     std::vector<std::pair<DevSimMatch, int>> m_unplugMatches;
+    std::vector<std::pair<DevSimMatch, int>> m_closeMatches;
     bool m_bResendAlways = false;
     int m_nCorruptCount = 0;
     bool m_bSilent = false;

@@ -92,6 +92,7 @@ void CDevSimPty::Run()
         else if (fds[1].revents & (POLLHUP | POLLERR))
             ::usleep(kHangupPauseUs); // no reader on the slave side for a moment
         stream.WriteDue();
+        m_nWritten = stream.RepliesWritten();
     }
 }
 

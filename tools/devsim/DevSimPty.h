@@ -30,6 +30,8 @@ public:
     bool Start();
     void Stop();
     std::string SlavePath() const { return m_strSlave; }
+    // Replies written to the line so far (they are in the program's input queue).
+    int RepliesWritten() const { return m_nWritten.load(); }
 
 private:
     void Run();
@@ -39,6 +41,7 @@ private:
     int m_slaveFd = -1;
     std::string m_strSlave;
     std::atomic<bool> m_bQuit{false};
+    std::atomic<int> m_nWritten{0};
     CDevSimWakePipe m_wake;
     std::thread m_thread;
 };

@@ -22,8 +22,12 @@ bool CDevSimStream::ReadAvailable()
     if (n < 0)
         return errno == EAGAIN || errno == EINTR;
     const auto now = std::chrono::steady_clock::now();
-    for (const CDevSimOutput& out : m_sim.Feed(m_collector, buffer, static_cast<size_t>(n)))
-        m_pending.push_back(CPending{out.bytes, now + std::chrono::milliseconds(out.delayMs)});
+    for (const CDevSimOutput& out : m_sim.Feed(m_collector, buffer, static_cast<size_t>(n))) {
+        if (out.closeConnection)
+            m_bCloseRequested = true;
+        else
+            m_pending.push_back(CPending{out.bytes, now + std::chrono::milliseconds(out.delayMs)});
+    }
     return true;
 }
 
@@ -46,6 +50,7 @@ bool CDevSimStream::WriteDue()
             }
         }
         m_pending.pop_front();
+        ++m_nWritten;
     }
     return true;
 }

@@ -23,6 +23,10 @@ public:
     // Milliseconds until the next reply is due, -1 when none waits.
     int MsUntilDue() const;
     void Drop();
+    // A frame asked the module to close this connection (see CloseConnectionWhen).
+    bool CloseRequested() const { return m_bCloseRequested; }
+    // Replies written whole to the peer so far.
+    int RepliesWritten() const { return m_nWritten; }
 
 private:
     struct CPending {
@@ -33,6 +37,8 @@ private:
     int m_fd;
     CDevSimCollector m_collector;
     std::deque<CPending> m_pending;
+    bool m_bCloseRequested = false;
+    int m_nWritten = 0;
 };
 
 // A pipe that wakes a poll loop from another thread.

@@ -120,7 +120,7 @@ void CDevSimTcpServer::Run()
                     p = &fds[k];
             bool alive = true;
             if (p && (p->revents & (POLLIN | POLLHUP | POLLERR)))
-                alive = c.ReadAvailable();
+                alive = c.ReadAvailable() && !c.CloseRequested();
             if (alive)
                 alive = c.WriteDue();
             if (!alive) {
