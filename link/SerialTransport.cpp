@@ -1,9 +1,9 @@
 #include "link/SerialTransport.h"
 
+#include "link/PollWait.h"
 #include "link/PortList.h"
 
 #include <cerrno>
-#include <chrono>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -12,14 +12,6 @@
 #include <unistd.h>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-int RemainingMs(Clock::time_point deadline)
-{
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    return left > 0 ? static_cast<int>(left) : 0;
-}
 
 speed_t BaudConstant(int baudRate)
 {
@@ -152,7 +144,7 @@ TransportStatus CSerialTransport::Write(const uint8_t* data, size_t length, int 
         return TransportStatus::NotOpen;
     if (data == nullptr && length > 0)
         return TransportStatus::Error;
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    const PollClock::time_point deadline = PollDeadline(timeoutMs);
     size_t done = 0;
     while (done < length) {
         const ssize_t n = ::write(fd, data + done, length - done);
@@ -164,14 +156,11 @@ TransportStatus CSerialTransport::Write(const uint8_t* data, size_t length, int 
             continue;
         if (n < 0 && errno != EAGAIN)
             return errno == EIO || errno == ENXIO || errno == ENODEV ? TransportStatus::Gone : TransportStatus::Error;
-        const int left = RemainingMs(deadline);
-        if (left == 0)
-            return TransportStatus::Timeout;
-        pollfd pfd{fd, POLLOUT, 0};
-        const int ready = ::poll(&pfd, 1, left);
-        if (ready < 0 && errno != EINTR)
-            return TransportStatus::Error;
-        if (ready > 0 && (pfd.revents & (POLLHUP | POLLERR | POLLNVAL)) && !(pfd.revents & POLLOUT))
+        short revents = 0;
+        const TransportStatus wait = WaitWritable(fd, deadline, revents);
+        if (wait != TransportStatus::Ok)
+            return wait;
+        if ((revents & (POLLHUP | POLLERR | POLLNVAL)) && !(revents & POLLOUT))
             return TransportStatus::Gone;
     }
     return TransportStatus::Ok;
@@ -185,18 +174,13 @@ TransportStatus CSerialTransport::Read(uint8_t* buffer, size_t capacity, size_t&
         return TransportStatus::NotOpen;
     if (buffer == nullptr || capacity == 0)
         return TransportStatus::Error;
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    const PollClock::time_point deadline = PollDeadline(timeoutMs);
     for (;;) {
-        pollfd pfd{fd, POLLIN, 0};
-        const int ready = ::poll(&pfd, 1, RemainingMs(deadline));
-        if (ready < 0) {
-            if (errno == EINTR)
-                continue;
-            return TransportStatus::Error;
-        }
-        if (ready == 0)
-            return TransportStatus::Timeout;
-        if (pfd.revents & POLLNVAL)
+        short revents = 0;
+        const TransportStatus wait = WaitReadable(fd, deadline, revents);
+        if (wait != TransportStatus::Ok)
+            return wait;
+        if (revents & POLLNVAL)
             return TransportStatus::Gone;
         const ssize_t n = ::read(fd, buffer, capacity);
         if (n > 0) {

@@ -1,7 +1,8 @@
 #include "link/TcpTransport.h"
 
+#include "link/PollWait.h"
+
 #include <cerrno>
-#include <chrono>
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -11,14 +12,6 @@
 #include <unistd.h>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-int RemainingMs(Clock::time_point deadline)
-{
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    return left > 0 ? static_cast<int>(left) : 0;
-}
 
 // One connect attempt with a time-out; the socket stays non-blocking.
 TransportStatus ConnectOne(const addrinfo* address, int timeoutMs, int& fdOut)
@@ -86,7 +79,7 @@ TransportStatus CTcpTransport::Open()
     if (::getaddrinfo(m_strHost.c_str(), service.c_str(), &hints, &list) != 0 || !list)
         return TransportStatus::NotFound;
     TransportStatus status = TransportStatus::NotFound;
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(m_nConnectTimeoutMs);
+    const PollClock::time_point deadline = PollDeadline(m_nConnectTimeoutMs);
     for (const addrinfo* address = list; address; address = address->ai_next) {
         const int left = RemainingMs(deadline);
         if (left == 0) {
@@ -134,7 +127,7 @@ TransportStatus CTcpTransport::Write(const uint8_t* data, size_t length, int tim
         return TransportStatus::NotOpen;
     if (data == nullptr && length > 0)
         return TransportStatus::Error;
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    const PollClock::time_point deadline = PollDeadline(timeoutMs);
     size_t done = 0;
     while (done < length) {
         const ssize_t n = ::send(fd, data + done, length - done, MSG_NOSIGNAL);
@@ -146,12 +139,10 @@ TransportStatus CTcpTransport::Write(const uint8_t* data, size_t length, int tim
             continue;
         if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
             return errno == EPIPE || errno == ECONNRESET ? TransportStatus::Gone : TransportStatus::Error;
-        const int left = RemainingMs(deadline);
-        if (left == 0)
-            return TransportStatus::Timeout;
-        pollfd pfd{fd, POLLOUT, 0};
-        if (::poll(&pfd, 1, left) < 0 && errno != EINTR)
-            return TransportStatus::Error;
+        short revents = 0;
+        const TransportStatus wait = WaitWritable(fd, deadline, revents);
+        if (wait != TransportStatus::Ok)
+            return wait;
     }
     return TransportStatus::Ok;
 }
@@ -164,17 +155,12 @@ TransportStatus CTcpTransport::Read(uint8_t* buffer, size_t capacity, size_t& re
         return TransportStatus::NotOpen;
     if (buffer == nullptr || capacity == 0)
         return TransportStatus::Error;
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    const PollClock::time_point deadline = PollDeadline(timeoutMs);
     for (;;) {
-        pollfd pfd{fd, POLLIN, 0};
-        const int ready = ::poll(&pfd, 1, RemainingMs(deadline));
-        if (ready < 0) {
-            if (errno == EINTR)
-                continue;
-            return TransportStatus::Error;
-        }
-        if (ready == 0)
-            return TransportStatus::Timeout;
+        short revents = 0;
+        const TransportStatus wait = WaitReadable(fd, deadline, revents);
+        if (wait != TransportStatus::Ok)
+            return wait;
         const ssize_t n = ::recv(fd, buffer, capacity, 0);
         if (n > 0) {
             received = static_cast<size_t>(n);
