@@ -151,6 +151,11 @@ private:
     // Reply parser (KTVCommandReplies.cpp). Each store returns false when the frame's
     // content does not fit its target; nothing is then written.
     bool OnDataReply();
+    // Copies a mic, music or output block reply, at most blockSize bytes, into the
+    // image it belongs to (the device image for a write echo or a read of the current
+    // settings, a stored group's image for a read of that group). The stored block,
+    // or nullptr when the reply names no block or belongs nowhere.
+    uint8_t* StoreBlockReply(int blockType, int blockSize);
     bool StoreMicReply();
     bool StoreEffectReply();
     bool StoreMusicReply();

@@ -128,11 +128,11 @@ bool CKTVCommand::OnDataReply()
     return stored;
 }
 
-bool CKTVCommand::StoreMicReply()
+uint8_t* CKTVCommand::StoreBlockReply(int blockType, int blockSize)
 {
-    const int offset = BlockOffset(kBlockMic, m_nChannel);
+    const int offset = BlockOffset(blockType, m_nChannel);
     if (offset < 0)
-        return false;
+        return nullptr;
     const bool readMark = m_nSlot == kReadMark;
     uint8_t* image = nullptr;
     if (readMark && IsStoredGroup(m_nGroup))
@@ -140,31 +140,29 @@ bool CKTVCommand::StoreMicReply()
     else if (!readMark || m_nGroup == 0)
         image = g_DeviceImage;
     else
-        return false;
-    const int count = std::min(m_nPayloadLength, kInputBlockSize);
+        return nullptr;
+    const int count = std::min(m_nPayloadLength, blockSize);
     std::memcpy(image + offset, Payload(), static_cast<size_t>(count));
-    if (!readMark)
-        ClampI16(image + offset + kMicGainOffset, g_SystemArea[SystemByte(8)], g_SystemArea[SystemByte(9)]);
+    return image + offset;
+}
+
+bool CKTVCommand::StoreMicReply()
+{
+    uint8_t* block = StoreBlockReply(kBlockMic, kInputBlockSize);
+    if (!block)
+        return false;
+    if (m_nSlot != kReadMark)
+        ClampI16(block + kMicGainOffset, g_SystemArea[SystemByte(8)], g_SystemArea[SystemByte(9)]);
     return true;
 }
 
 bool CKTVCommand::StoreMusicReply()
 {
-    const int offset = BlockOffset(kBlockMusic, m_nChannel);
-    if (offset < 0)
+    uint8_t* block = StoreBlockReply(kBlockMusic, kInputBlockSize);
+    if (!block)
         return false;
-    const bool readMark = m_nSlot == kReadMark;
-    uint8_t* image = nullptr;
-    if (readMark && IsStoredGroup(m_nGroup))
-        image = g_GroupImages[m_nGroup - 1];
-    else if (!readMark || m_nGroup == 0)
-        image = g_DeviceImage;
-    else
-        return false;
-    const int count = std::min(m_nPayloadLength, kInputBlockSize);
-    std::memcpy(image + offset, Payload(), static_cast<size_t>(count));
-    if (!readMark)
-        ClampI16(image + offset + kMusicGainOffset, g_SystemArea[SystemByte(12)], g_SystemArea[SystemByte(13)]);
+    if (m_nSlot != kReadMark)
+        ClampI16(block + kMusicGainOffset, g_SystemArea[SystemByte(12)], g_SystemArea[SystemByte(13)]);
     return true;
 }
 
@@ -201,20 +199,9 @@ bool CKTVCommand::StoreEffectReply()
 
 bool CKTVCommand::StoreOutputReply()
 {
-    const int offset = BlockOffset(kBlockOutput, m_nChannel);
-    if (offset < 0)
+    if (!StoreBlockReply(kBlockOutput, kOutBlockSize))
         return false;
     const bool readMark = m_nSlot == kReadMark;
-    uint8_t* image = nullptr;
-    if (readMark && IsStoredGroup(m_nGroup))
-        image = g_GroupImages[m_nGroup - 1];
-    else if (!readMark || m_nGroup == 0)
-        image = g_DeviceImage;
-    else
-        return false;
-    const int count = std::min(m_nPayloadLength, kOutBlockSize);
-    std::memcpy(image + offset, Payload(), static_cast<size_t>(count));
-
     if (m_nChannel == kLastOutputChannel) {
         if (readMark && m_nGroup == kGroupsReadLastGroup)
             PostReplyNotice(WM_DEVICE_GROUPS_READ, kGroupsReadLastGroup);
