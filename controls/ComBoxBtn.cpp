@@ -74,6 +74,13 @@ public:
 private:
     CDropListBox* m_list;
 };
+// Where a button stands on the screen: the rectangle its drop list is placed against.
+CRect ScreenRect(const QWidget* button)
+{
+    const QPoint tl = button->mapToGlobal(QPoint(0, 0));
+    return CRect(tl.x(), tl.y(), tl.x() + button->width(), tl.y() + button->height());
+}
+
 } // namespace
 
 // ---- CDropListBox ----
@@ -113,6 +120,19 @@ void CDropListBox::ResetContent()
     m_nGroups = 0;
     m_nRemembered = 0;
     clear();
+}
+
+QString CDropListBox::SelectQuietly(int index)
+{
+    {
+        QSignalBlocker block(this);
+        setCurrentRow(index);
+    }
+    // The list returns here when a later choice is abandoned.
+    if (index >= 0 && index < count())
+        SetSelected(index);
+    const QListWidgetItem* row = item(index);
+    return row ? row->text() : QString();
 }
 
 void CDropListBox::SetListFont(const QFont& font, int logicalHeight)
@@ -292,16 +312,7 @@ void CComBoxBtn::SetCurSel(int index)
 {
     if (!m_pPopup)
         return;
-    CDropListBox* list = m_pPopup->List();
-    {
-        QSignalBlocker block(list);
-        list->setCurrentRow(index);
-    }
-    // The list returns here when a later choice is abandoned.
-    if (index >= 0 && index < list->count())
-        list->SetSelected(index);
-    QListWidgetItem* item = list->item(index);
-    setText(item ? item->text() : QString());
+    setText(m_pPopup->List()->SelectQuietly(index));
     repaint();
 }
 
@@ -330,8 +341,7 @@ void CComBoxBtn::OnDropListSelect(int index)
 void CComBoxBtn::OpenPopup()
 {
     CDropListBox* list = m_pPopup->List();
-    const QPoint tl = mapToGlobal(QPoint(0, 0));
-    const CRect button(tl.x(), tl.y(), tl.x() + width(), tl.y() + height());
+    const CRect button = ScreenRect(this);
     CRect work = m_workArea;
     if (!m_bWorkAreaSet) {
         const QScreen* s = screen() ? screen() : QApplication::primaryScreen();
@@ -475,15 +485,7 @@ void CDropButton::SetCurSel(int index)
 {
     if (!m_pPopup)
         return;
-    CDropListBox* list = m_pPopup->List();
-    {
-        QSignalBlocker block(list);
-        list->setCurrentRow(index);
-    }
-    if (index >= 0 && index < list->count())
-        list->SetSelected(index);
-    QListWidgetItem* item = list->item(index);
-    setText(item ? item->text() : QString());
+    setText(m_pPopup->List()->SelectQuietly(index));
     update();
 }
 
@@ -513,8 +515,7 @@ void CDropButton::mousePressEvent(QMouseEvent* e)
     if (e->button() == Qt::LeftButton && m_pPopup && !m_pPopup->isVisible()) {
         // Below the button, without a look at the work area.
         CDropListBox* list = m_pPopup->List();
-        const QPoint tl = mapToGlobal(QPoint(0, 0));
-        const CRect button(tl.x(), tl.y(), tl.x() + width(), tl.y() + height());
+        const CRect button = ScreenRect(this);
         const CRect noLimit(INT_MIN / 2, INT_MIN / 2, INT_MAX / 2, INT_MAX / 2);
         const CRect r = PlaceDropList(button, width(), list->count(), list->ItemHeight(), noLimit, m_nHeightLimit);
         m_pPopup->setGeometry(r.left, r.top, r.Width(), r.Height());

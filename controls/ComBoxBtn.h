@@ -37,6 +37,9 @@ public:
     // logicalHeight: the font's height as it was asked for (cell height); the item height.
     void SetListFont(const QFont& font, int logicalHeight = 0);
     void SetSelected(int index) { m_nRemembered = index; }
+    // Makes index the current row without a selection signal and, when it exists, the
+    // row an abandoned choice returns to; the row's text, empty when there is none.
+    QString SelectQuietly(int index);
     int Remembered() const { return m_nRemembered; }
     int GroupCount() const { return m_nGroups; }
     int ItemHeight() const { return m_nItemHeight; }
