@@ -30,6 +30,7 @@
 
 #include "link/DeviceLink.h"
 #include "link/FirmwareImage.h"
+#include "link/LinkEvents.h"
 
 class CKTVCommand;
 class CSendData;
@@ -54,17 +55,6 @@ enum class FirmwareState {
     End,
     Done,
     Failed,
-};
-
-enum class FirmwareFailure {
-    None,
-    WriteFailed,   // the transport was not open for a packet
-    DeviceGone,    // the device left the bus (outside the restart after step 54)
-    ReplyTimeout,  // no complete reply within the step's wait
-    CycleTimeout,  // a cycle ran past its limit without a complete reply
-    TooManyTries,  // the device asked for the same packet again and again
-    ReopenFailed,  // the device did not come back after step 54
-    Cancelled,     // the user pressed Cancel
 };
 
 // Waits and pauses; the defaults are the device's. Tests make them short.

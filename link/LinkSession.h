@@ -1,0 +1,105 @@
+#pragma once
+// What the windows see of the device: one object that owns the link (CDeviceLink),
+// the firmware update, the model adapter, the notice dispatcher and the device
+// monitor, runs the link's own part of every notice, and tells the windows what
+// happened through typed signals. It is the only code that sees a raw notice; no
+// window decodes a message number, formats a link text or reaches for the link's
+// globals.
+//
+// Threads: lives on the GUI thread; every call and every signal is on that thread.
+// Nothing here blocks: connecting, reconnecting and the pauses between them are
+// timer-driven states or run on the worker.
+//
+//   CLinkSession session(model);
+//   connect(&session, &CLinkSession::imageRead, view, &CMivraView::OnDeviceImageRead);
+//   connect(&session, &CLinkSession::alert, view, &CMivraView::ShowLinkAlert);
+//   session.AutoConnect();
+
+#include <memory>
+#include <string>
+
+#include <QObject>
+
+#include "link/LinkEvents.h"
+#include "link/LinkTimings.h"
+
+class CDeviceLink;
+class CFirmwareUpdate;
+class CKTV_Data;
+
+class CLinkSession : public QObject {
+    Q_OBJECT
+public:
+    // The model must outlive the session. The USB device is reached through the
+    // installed HID access (SetHidDeviceAccess: hidapi in the program, the simulator
+    // in tests); the serial port and TCP through their settings.
+    explicit CLinkSession(CKTV_Data& model, const CLinkTimings& timings = {}, QObject* parent = nullptr);
+    ~CLinkSession() override; // stops the worker
+
+    // ---- Connection ------------------------------------------------------------------
+    // Start-up and device arrival: connects by the transport setting (USB when it
+    // is 0, the default) when the device is there; quiet when it is not.
+    void AutoConnect();
+    // The Connect button: disconnects when connected, else connects and reports a
+    // failure through alert().
+    void ConnectButton();
+    void Disconnect();
+    bool IsConnected() const;
+    // The frame's close: the worker leaves its loop before anything is torn down.
+    void StopIo(bool reset);
+
+    // ---- Bulk transfers (each shows the transfer notice and ends in batchDone) --------
+    void DownloadAllPresets();
+    void SendPresetToDevice(int group, bool store);
+    void ReadPresetFromDevice(int group);
+    // Reads groups 1..10 into the stored images; groupsRead() when all arrived.
+    void SaveAllPresetsFromDevice();
+    // A channel's whole block, muted while it goes (copy to link partners, equaliser
+    // reset, mode switch, all-bypass).
+    void SendChannelBlockMuted(int channel);
+    void MuteLinkedChannels(int channel, bool mute);
+    // The link buttons shown pressed (all, CH1/CH2, CH3/CH4, CH5/CH6): the last
+    // channel of a pressed pair ends the batch.
+    void SetLinkButtons(bool all, bool ch12, bool ch34, bool ch56);
+    bool IsLastLinkedChannel(int channel) const;
+
+    // ---- Device facts ----------------------------------------------------------------
+    // The identification text of the last item 4 reply (11 characters, empty before).
+    std::string Identification() const;
+
+    // ---- Firmware (the firmware dialog) ----------------------------------------------
+    CFirmwareUpdate& Firmware();
+    bool IsFirmwareMode() const;
+
+    // ---- Transport setting (the transport choice) ------------------------------------
+    int TransportKind() const;
+    void SetTransportKind(int kind); // written to the settings store
+
+    // For tests and the benchmarks.
+    CDeviceLink& Link();
+
+signals:
+    void connectionChanged(bool connected);
+    void imageRead(int group);           // the live image (0) or a stored group was read
+    void groupsRead();                   // every stored group of a save-all arrived
+    void positionsRead();                // listening positions (items 51, 64)
+    void viewModeRead(int mode);         // item 52, 1 or 2 (others read as 1)
+    void levelsRead();                   // the six output levels in the level table
+    void identificationRead();
+    void batchRange(int maximum);
+    void batchProgress(int position);
+    void batchDone(bool writeEnd);
+    // Show the "Data transmission" notice; owner 0: it disables the main view, 1:
+    // the group dialog while that is open.
+    void transferNotice(int owner);
+    void firmwareRange(int maximum);
+    void firmwareProgress(int position);
+    void firmwareStatus(FirmwareStatusText text);
+    void firmwareDone();
+    void firmwareFailed(FirmwareFailure reason);
+    void deviceArrived();
+    void deviceRemoved();
+    // Something the user must be told; the view picks the text (view/LinkTexts) and
+    // the box (modal or self-closing) from the alert's kind.
+    void alert(const LinkAlert& what);
+};

@@ -1,0 +1,14 @@
+#pragma once
+// Waits and pauses of the link; the defaults are the device's. Tests make them short
+// (the firmware update has its own, CFirmwareTimings).
+
+struct CLinkTimings {
+    int ioWaitMs = 3000;          // the worker's wait for one of its events
+    int cyclePauseMs = 10;        // between two transfer cycles
+    int usbWriteTimeoutMs = 20;
+    int usbReadTimeoutMs = 2000;
+    int netWriteTimeoutMs = 1000;
+    int cycleLimitMs = 3000;      // one cycle without a complete reply
+    int disconnectPauseMs = 500;  // after a close, before the next open
+    int reconnectPauseMs = 1000;  // between two network reconnects
+};
