@@ -1,0 +1,53 @@
+#include "view/MsgBox.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "controls/ControlMessages.h"
+#include "model/Globals.h"
+
+CMsgBox::CMsgBox() : QWidget(nullptr)
+{
+    setObjectName(QString::fromLatin1(kWindowName));
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(kCloseAfterMs);
+    connect(&m_timer, &QTimer::timeout, this, &CMsgBox::OnTimer);
+}
+
+CMsgBox::~CMsgBox()
+{
+    m_timer.stop();
+}
+
+void CMsgBox::CreateIfNeeded(QWidget* parent)
+{
+    if (m_bCreated)
+        return;
+    // A child that is never shown: it only carries the timer.
+    setParent(parent);
+    SetCtrlId(this, kWindowId);
+    setGeometry(0, 0, 0, 0);
+    setVisible(false);
+    m_bCreated = true;
+}
+
+void CMsgBox::ShowTimed(const QString& text)
+{
+    QMessageBox box(parentWidget());
+    box.setWindowTitle(QString::fromStdString(g_strWindowTitle));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    QPushButton* ok = box.addButton(QMessageBox::Ok);
+    ok->setText(g_bChinese ? QStringLiteral("确定") : QStringLiteral("OK"));
+    m_pBox = &box;
+    m_timer.start();
+    box.exec();
+    m_timer.stop();
+    m_pBox = nullptr;
+}
+
+void CMsgBox::OnTimer()
+{
+    if (m_pBox)
+        m_pBox->accept();
+}
