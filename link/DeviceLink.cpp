@@ -29,8 +29,6 @@ constexpr int kNetWriteTimeoutMs = 1000;
 constexpr int kNoticeOwnerNone = 0;  // the read after connecting disables the main view
 constexpr int kNoticeOwnerGroup = 1; // batches disable the group dialog while it is open
 
-const char* Text(const char* chinese, const char* english) { return g_bChinese ? chinese : english; }
-
 void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 bool SamePath(const std::string& a, const std::string& b)
@@ -461,7 +459,7 @@ BOOL CDeviceLink::OpenComPort()
 {
     g_nTransport = TRANSPORT_COM_PORT;
     if (!OpenTransport(TRANSPORT_COM_PORT)) {
-        PostLinkStatus(m_pNotify, LINK_STATUS_MESSAGE_BOX, 0, Text("不能打开串口!", "Unable to open COM-port!"));
+        PostLinkAlert(m_pNotify, LinkAlert{.kind = LinkAlertKind::ComOpenFailed, .transport = TRANSPORT_COM_PORT});
         return FALSE;
     }
     return TRUE;
@@ -533,8 +531,10 @@ void CDeviceLink::OnAutoConnect()
 {
     if (m_bConnected)
         return;
-    g_nTransport = TRANSPORT_USB_HID;
-    if (!OpenUsbDevice())
+    // By the transport setting, quietly: a device that is not there is no news.
+    const auto kind = static_cast<TransportKind>(g_nTransport.load());
+    m_bUsbOpen = false;
+    if (!OpenTransport(kind))
         return;
     BeginConnection();
 }
@@ -547,13 +547,9 @@ void CDeviceLink::OnConnectButton()
         CloseByTransport();
         return;
     }
-    g_nTransport = TRANSPORT_USB_HID;
-    if (OpenUsbDevice()) {
-        BeginConnection();
-        return;
-    }
-    PostLinkStatus(m_pNotify, LINK_STATUS_AUTO_CLOSE_BOX, 0,
-                   Text("连接失败  请检查USB线缆是否插好或重启计算机和设备后再尝试连接!", "Connection failure!"));
+    // The network and COM paths say themselves why they could not connect.
+    if (!ConnectByTransport() && g_nTransport.load() == TRANSPORT_USB_HID)
+        PostLinkAlert(m_pNotify, LinkAlert{.kind = LinkAlertKind::ConnectFailed, .transport = TRANSPORT_USB_HID});
 }
 
 void CDeviceLink::QueueSystemRead(BOOL bAll)
@@ -608,24 +604,10 @@ void CDeviceLink::OnDeviceIdRead()
 
 void CDeviceLink::ShowVersionMismatch()
 {
-    const int program = kProgramMajorVersion - '0';
-    const char digit = GetIdentification()[kMajorVersionIndex];
-    const int device = std::isdigit(static_cast<unsigned char>(digit)) ? digit - '0' : 0;
-    const std::string p = std::to_string(program);
-    const std::string d = std::to_string(device);
-    std::string text;
-    if (device < program) {
-        text = g_bChinese ? "设备版本比PC软件版本号低，只有版本号为“R4M-T-V" + p + ".01到R4M-T-V" + p
-                                + ".99”之间的设备才能和该版本的PC软件连接。"
-                          : " If device version is lower than the software version, only the device at version, R4M-T-V"
-                                + p + ".01 to R4M-T-V" + p + ".99, can be connected with this software.";
-    } else {
-        text = g_bChinese ? "PC软件版本比设备版本号低，只有版本号为“R4M-T-V" + d + ".01到R4M-T-V" + d
-                                + ".99”之间的PC软件才能和该版本的设备连接。"
-                          : " If software version is lower than the device version, only the software at version, R4M-T-V"
-                                + d + ".01 to R4M-T-V" + d + ".99, can be connected with this device.";
-    }
-    PostLinkStatus(m_pNotify, LINK_STATUS_MESSAGE_BOX, 0, text);
+    PostLinkAlert(m_pNotify, LinkAlert{.kind = LinkAlertKind::VersionMismatch,
+                                       .transport = g_nTransport.load(),
+                                       .programDigit = kProgramMajorVersion,
+                                       .deviceDigit = GetIdentification()[kMajorVersionIndex]});
 }
 
 void CDeviceLink::Disconnect()
@@ -638,19 +620,9 @@ void CDeviceLink::Disconnect()
 
 void CDeviceLink::ShowConnectFailure()
 {
-    switch (g_nTransport.load()) {
-    case TRANSPORT_NETWORK:
-        PostLinkStatus(m_pNotify, LINK_STATUS_MESSAGE_BOX, 0, Text("     连接失败!    ", "Connection failure!"));
-        break;
-    case TRANSPORT_COM_PORT:
-        PostLinkStatus(m_pNotify, LINK_STATUS_MESSAGE_BOX, 0,
-                       Text("连接失败  请检查COM线缆是否插好或重启计算机和设备后再尝试连接!", "Connection failure!"));
-        break;
-    default:
-        PostLinkStatus(m_pNotify, LINK_STATUS_AUTO_CLOSE_BOX, 0,
-                       Text("连接失败  请检查USB线缆是否插好或重启计算机和设备后再尝试连接!", "Connection failure!"));
-        break;
-    }
+    PostLinkAlert(m_pNotify, LinkAlert{.kind = LinkAlertKind::ConnectFailed,
+                                       .transport = g_nTransport.load(),
+                                       .reconnects = m_nNetRetry.load()});
 }
 
 void CDeviceLink::SetConnectButtonState(BOOL bConnected)
@@ -726,7 +698,7 @@ void CDeviceLink::OnDeviceFirmwareStep(int step)
     StopIo(TRUE);
     m_bFirmwareMode = false;
     CloseByTransport();
-    PostLinkStatus(m_pNotify, LINK_STATUS_MESSAGE_BOX, 0, Text("固件更新完成!", "Update successfully!"));
+    PostLinkAlert(m_pNotify, LinkAlert{.kind = LinkAlertKind::UpdateDone, .transport = TRANSPORT_USB_HID});
 }
 
 void CDeviceLink::OnDeviceFailure(int)
@@ -747,7 +719,7 @@ void CDeviceLink::OnDeviceNeedsFirmware()
         StopIo(TRUE);
         CloseByTransport();
     }
-    PostLinkStatus(m_pNotify, LINK_STATUS_MESSAGE_BOX, 0, Text("设备异常 请更新固件!!", "Please Update the Firmware!"));
+    PostLinkAlert(m_pNotify, LinkAlert{.kind = LinkAlertKind::NeedsFirmware, .transport = g_nTransport.load()});
 }
 
 void CDeviceLink::OnDeviceNetTimeout()
@@ -766,8 +738,10 @@ void CDeviceLink::OnDeviceNetTimeout()
         return;
     }
     CloseNet();
-    m_nNetRetry = 0;
-    PostLinkStatus(m_pNotify, LINK_STATUS_MESSAGE_BOX, 0, Text("     连接失败!    ", "Connection failure!"));
+    const int reconnects = std::min(m_nNetRetry.exchange(0), kTcpMaxRetries); // tried before giving up
+    PostLinkAlert(m_pNotify, LinkAlert{.kind = LinkAlertKind::ConnectFailed,
+                                       .transport = TRANSPORT_NETWORK,
+                                       .reconnects = reconnects});
 }
 
 void CDeviceLink::OnDeviceChange(DeviceChange change, const HidDeviceInfo& device)
@@ -792,8 +766,9 @@ void CDeviceLink::OnDeviceChangeNotice(intptr_t event, const std::string& path)
 void CDeviceLink::OnDeviceChangeNotice(intptr_t event, const std::string& path, int firmwareStep)
 {
     if (event == kDeviceArrival) {
-        // Matched by vendor, product and version by the monitor, not by a path.
-        if (!m_bConnected)
+        // Matched by vendor, product and version by the monitor, not by a path. A
+        // USB device says nothing about the network or the serial line.
+        if (!m_bConnected && g_nTransport.load() == TRANSPORT_USB_HID)
             OnAutoConnect();
         return;
     }

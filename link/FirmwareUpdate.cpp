@@ -30,11 +30,6 @@ constexpr size_t kDspAddressSize = 4;
 // Read into the path edit when the key had no value; never a real path.
 constexpr const char* kMissingValue = "\x01";
 
-const char* Pick(const char* chinese, const char* english)
-{
-    return g_bChinese ? chinese : english;
-}
-
 int ElapsedMs(Clock::time_point since)
 {
     return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count());
@@ -136,14 +131,14 @@ int CFirmwareUpdate::ReplyWaitMs(int step)
     }
 }
 
-void CFirmwareUpdate::PostText(const char* chinese, const char* english) const
+void CFirmwareUpdate::PostText(FirmwareStatusText text) const
 {
-    PostLinkStatus(m_link.Notify(), LINK_STATUS_FIRMWARE_TEXT, 0, Pick(chinese, english));
+    PostFirmwareStatus(m_link.Notify(), text);
 }
 
-void CFirmwareUpdate::PostMessage(const char* chinese, const char* english) const
+void CFirmwareUpdate::PostAlert(const LinkAlert& alert) const
 {
-    PostLinkStatus(m_link.Notify(), LINK_STATUS_MESSAGE_BOX, 0, Pick(chinese, english));
+    PostLinkAlert(m_link.Notify(), alert);
 }
 
 // ---------------------------------------------------------------------------
@@ -214,17 +209,8 @@ FirmwareFileError CFirmwareUpdate::LoadFirmwareFile()
         m_nDspOffset = m_nMcuOffset = 0;
         m_nSeqNo = 0;
     }
-    switch (error) {
-    case FirmwareFileError::None:
-        break;
-    case FirmwareFileError::OpenFailed:
-        PostMessage("Hex文件错误!", "Hex File error!");
-        break;
-    case FirmwareFileError::BadMagic:
-    case FirmwareFileError::Inconsistent:
-        PostMessage("更新文件错误！", "更新文件错误！"); // the device maker's text, Chinese only
-        break;
-    }
+    if (error != FirmwareFileError::None)
+        PostAlert(LinkAlert{.kind = LinkAlertKind::FirmwareFileBad, .fileError = error});
     return error;
 }
 
@@ -265,7 +251,7 @@ bool CFirmwareUpdate::ReconnectForUpdate(bool /*sameLink: USB always opens afres
     const CFirmwareTimings t = Timings();
     const auto start = Clock::now();
     while (!m_link.OpenUsbDevice()) {
-        PostText("连接Usb", "Connected Usb");
+        PostText(FirmwareStatusText::ConnectedUsb);
         if (ElapsedMs(start) >= t.reconnectMs) {
             m_link.SetFirmwareMode(false);
             m_link.ShowConnectFailure();
@@ -327,7 +313,7 @@ void CFirmwareUpdate::OnFirmwareUpdateFailed()
         m_link.CloseByTransport();
     }
     m_link.SetFirmwareMode(false);
-    PostMessage("更新固件失败！", "The firmware update failed");
+    PostAlert(LinkAlert{.kind = LinkAlertKind::UpdateFailed, .reason = LastFailure()});
 }
 
 // ---------------------------------------------------------------------------
@@ -459,7 +445,7 @@ void CFirmwareUpdate::Handshake(IFirmwarePort& port, CSendData* head)
         report[i] = kHandshakeByte0;
         report[i + 1] = kHandshakeByte1;
     }
-    PostText("连接Usb", "Connected Usb");
+    PostText(FirmwareStatusText::ConnectedUsb);
     CTransport* transport = port.Transport();
     std::chrono::steady_clock::time_point start;
     {
@@ -569,7 +555,7 @@ void CFirmwareUpdate::RunCycle(IFirmwarePort& port)
         }
     }
     if (step == FW_STEP_DSP_ERASE)
-        PostText("擦除中......", "Erasing......");
+        PostText(FirmwareStatusText::Erasing);
 
     // Read step: reports until a complete reply, each within the step's wait.
     const int waitMs = std::max(1, static_cast<int>(ReplyWaitMs(step) * t.replyWaitScale));

@@ -156,8 +156,8 @@ private:
     bool Sleep(IFirmwarePort& port, int ms) const; // false when told to stop
     bool DisconnectForUpdate();
     bool ReconnectForUpdate(bool sameLink);
-    void PostText(const char* chinese, const char* english) const;
-    void PostMessage(const char* chinese, const char* english) const;
+    void PostText(FirmwareStatusText text) const;
+    void PostAlert(const LinkAlert& alert) const;
 
     CDeviceLink& m_link;
     std::unique_ptr<CLinkPort> m_port;

@@ -8,13 +8,6 @@
 #include "model/Bytes.h"
 #include "model/Globals.h"
 
-namespace {
-
-// The "数据错误!" text exists in Chinese only.
-constexpr const char* kTextDataError = "数据错误!";
-
-} // namespace
-
 CKTVCommand::CKTVCommand()
 {
     for (int i = 0; i < kAddressTableSize; ++i)
@@ -31,7 +24,7 @@ int CKTVCommand::AddCommand(std::unique_ptr<CSendData> command)
         return -1;
     // The box used to be modal on whichever thread queued; the view shows it now.
     if (command->GetTries() > kDataErrorTries)
-        PostLinkStatus(m_pNotify, LINK_STATUS_MESSAGE_BOX, 0, kTextDataError);
+        PostLinkAlert(m_pNotify, LinkAlert{.kind = LinkAlertKind::DataError});
     return m_queue.Add(std::move(command));
 }
 
@@ -234,11 +227,9 @@ void CKTVCommand::ResetFirmwareProgress(int range)
     PostLinkStatus(m_pNotify, LINK_STATUS_FIRMWARE_PROGRESS, 0);
 }
 
-void CKTVCommand::PostFirmwareText(const char* chinese, const char* english)
+void CKTVCommand::PostFirmwareText(FirmwareStatusText text)
 {
-    const char* text = g_bChinese ? chinese : english;
-    if (text)
-        PostLinkStatus(m_pNotify, LINK_STATUS_FIRMWARE_TEXT, 0, text);
+    PostFirmwareStatus(m_pNotify, text);
 }
 
 void CKTVCommand::OnReplyProgress()
@@ -270,33 +261,33 @@ void CKTVCommand::OnFirmwareReplyProgress(int step)
     switch (step) {
     case FW_STEP_ENTER:
         m_nFirmwareTextState = 0;
-        PostFirmwareText("固件开始更新", nullptr);
+        PostFirmwareText(FirmwareStatusText::UpdateStarted);
         break;
     case FW_STEP_MCU_START:
         m_nFirmwareTextState = 0;
         break;
     case FW_STEP_MCU_DATA:
         if (m_nFirmwareTextState == 0) {
-            PostFirmwareText("数据传输", "Programming......");
+            PostFirmwareText(FirmwareStatusText::Programming);
             m_nFirmwareTextState = 1;
         }
         break;
     case FW_STEP_END:
-        PostFirmwareText("更新完成!", "Update successfully!");
+        PostFirmwareText(FirmwareStatusText::UpdateDone);
         m_nFirmwareTextState = 0;
         m_bFirmwareDone = true;
         PostLinkMessage(m_pNotify, WM_DEVICE_FIRMWARE_STEP, 0, FW_STEP_END);
         break;
     case FW_STEP_DSP_ERASE:
-        PostFirmwareText("数据传输", nullptr);
+        PostFirmwareText(FirmwareStatusText::Transferring);
         m_nFirmwareTextState = 1;
         break;
     case FW_STEP_DSP_DATA:
-        PostFirmwareText("DSP更新开始", "Programming......");
+        PostFirmwareText(FirmwareStatusText::DspStarted);
         m_nFirmwareTextState = 1;
         break;
     case FW_STEP_DSP_END:
-        PostFirmwareText("DSP更新完成!", "DSP end of the update!");
+        PostFirmwareText(FirmwareStatusText::DspDone);
         m_nFirmwareTextState = 0;
         if (!m_bFirmwareHasMcu)
             PostLinkMessage(m_pNotify, WM_DEVICE_FIRMWARE_STEP, 0, FW_STEP_END);

@@ -146,7 +146,7 @@ private:
     void DispatchReply();
     void OnReplyProgress();
     void OnFirmwareReplyProgress(int step);
-    void PostFirmwareText(const char* chinese, const char* english);
+    void PostFirmwareText(FirmwareStatusText text);
 
     // Reply parser (KTVCommandReplies.cpp). Each store returns false when the frame's
     // content does not fit its target; nothing is then written.

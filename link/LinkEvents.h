@@ -20,8 +20,9 @@ enum class FirmwareFailure {
 enum class FirmwareStatusText {
     ConnectedUsb,   // the device is open for the update
     Erasing,
-    UpdateStarted,  // the first packet of the microcontroller image
-    Programming,
+    UpdateStarted,  // the device took step 54 (no English text: the line stays)
+    Transferring,   // the DSP erase was acknowledged (no English text)
+    Programming,    // the microcontroller image goes
     DspStarted,
     DspDone,
     UpdateDone,
@@ -38,6 +39,7 @@ enum class LinkAlertKind {
     FirmwareFileBad,  // fileError: the chosen firmware file is not an image
 };
 
+// One alert and what it needs to be worded.
 struct LinkAlert {
     LinkAlertKind kind = LinkAlertKind::ConnectFailed;
     int transport = 0;   // TransportKind of the connection

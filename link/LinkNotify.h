@@ -12,6 +12,8 @@
 #include <string>
 #include <utility>
 
+#include "link/LinkEvents.h"
+
 inline constexpr int kWmUser = 0x0400;
 
 enum LinkMessage : int {
@@ -40,9 +42,8 @@ enum LinkStatus : int {
     LINK_STATUS_TRANSFER_PROGRESS = 2,  // lParam: its position
     LINK_STATUS_FIRMWARE_RANGE = 3,     // lParam: maximum of the firmware progress bar
     LINK_STATUS_FIRMWARE_PROGRESS = 4,  // lParam: its position
-    LINK_STATUS_FIRMWARE_TEXT = 5,      // text: the firmware dialog's status line
-    LINK_STATUS_MESSAGE_BOX = 6,        // text: a modal message box (OK)
-    LINK_STATUS_AUTO_CLOSE_BOX = 7,     // text: the self-closing message box
+    LINK_STATUS_FIRMWARE_TEXT = 5,      // lParam FirmwareStatusText: the firmware dialog's status line
+    LINK_STATUS_ALERT = 6,              // alert: something the user must be told (the view words it)
     LINK_STATUS_CONNECTION = 8,         // lParam 1 connected, 0 disconnected (Connect button look;
                                         // on 0 also lamps, preset name, title and notice reset)
     LINK_STATUS_TRANSFER_NOTICE = 9,    // lParam owner argument: show the "Data transmission" notice
@@ -52,7 +53,8 @@ struct LinkNotice {
     int message = 0;    // LinkMessage
     intptr_t wParam = 0;
     intptr_t lParam = 0;
-    std::string text;   // UTF-8, already in the user's language
+    std::string text;   // the device path of a device change
+    LinkAlert alert;    // LINK_STATUS_ALERT
 };
 
 class ILinkNotify {
@@ -71,8 +73,19 @@ inline void PostLinkMessage(ILinkNotify* target, int message, intptr_t wParam = 
         target->PostLinkNotice(LinkNotice{message, wParam, lParam, {}});
 }
 
-inline void PostLinkStatus(ILinkNotify* target, LinkStatus what, intptr_t value, std::string text = {})
+inline void PostLinkStatus(ILinkNotify* target, LinkStatus what, intptr_t value)
 {
     if (target)
-        target->PostLinkNotice(LinkNotice{WM_DEVICE_LINK_STATUS, what, value, std::move(text)});
+        target->PostLinkNotice(LinkNotice{WM_DEVICE_LINK_STATUS, what, value, {}, {}});
+}
+
+inline void PostLinkAlert(ILinkNotify* target, const LinkAlert& alert)
+{
+    if (target)
+        target->PostLinkNotice(LinkNotice{WM_DEVICE_LINK_STATUS, LINK_STATUS_ALERT, 0, {}, alert});
+}
+
+inline void PostFirmwareStatus(ILinkNotify* target, FirmwareStatusText text)
+{
+    PostLinkStatus(target, LINK_STATUS_FIRMWARE_TEXT, static_cast<intptr_t>(text));
 }

@@ -14,6 +14,28 @@
 //   connect(&session, &CLinkSession::imageRead, view, &CMivraView::OnDeviceImageRead);
 //   connect(&session, &CLinkSession::alert, view, &CMivraView::ShowLinkAlert);
 //   session.AutoConnect();
+//
+// An alert carries a kind and its data, never words: LinkAlertText(alert, chinese)
+// and IsSelfClosingAlert(alert) in view/LinkTexts.h give the message and the box,
+// FirmwareStatusString(text, chinese) the firmware dialog's status line.
+//
+// In a window test the device is the in-process simulator: install its HID access
+// before the session is made (the session watches the access it finds), give the
+// session short timings, and spin the event loop until the signal you wait for:
+//
+//   devsim::CDevSim sim;                       // tools/devsim/DevSim.h
+//   devsim::CDevSimHidScope usb(sim);          // SetHidDeviceAccess(simulator) for the scope
+//   CLinkTimings quick;                        // short waits: no test waits seconds
+//   quick.usbReadTimeoutMs = 200; quick.cycleLimitMs = 300; quick.disconnectPauseMs = 10;
+//   CLinkSession session(model, quick);
+//   QSignalSpy image(&session, &CLinkSession::imageRead);
+//   session.ConnectButton();                   // or AutoConnect()
+//   QTRY_VERIFY(!image.isEmpty());             // the live image was read into the model
+//   ... click; then sim.Snapshot() shows what the device got ...
+//
+// The session must go before the scope (it stops the worker). Over TCP: start a
+// devsim::CDevSimTcpServer, set g_nTransport = TRANSPORT_NETWORK, g_strDeviceHost =
+// "127.0.0.1" and g_nDevicePort = server.Port() (tests/link/LinkSessionTest.cpp).
 
 #include <memory>
 #include <string>
@@ -26,6 +48,7 @@
 class CDeviceLink;
 class CFirmwareUpdate;
 class CKTV_Data;
+struct LinkNotice;
 
 class CLinkSession : public QObject {
     Q_OBJECT
@@ -102,4 +125,12 @@ signals:
     // Something the user must be told; the view picks the text (view/LinkTexts) and
     // the box (modal or self-closing) from the alert's kind.
     void alert(const LinkAlert& what);
+
+private:
+    struct Parts;
+    void OnNotice(const LinkNotice& notice);
+    void OnStatus(const LinkNotice& notice);
+
+    CLinkTimings m_timings;
+    std::unique_ptr<Parts> m_parts;
 };

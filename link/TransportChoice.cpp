@@ -1,5 +1,7 @@
 #include "link/TransportChoice.h"
 
+#include "link/TransportSettings.h"
+
 namespace {
 
 const TransportChoiceTexts kEnglish{
@@ -63,5 +65,7 @@ bool CTransportChoice::Accept()
         changed = changed || port != g_strComPort;
         g_strComPort = port;
     }
+    if (changed)
+        SaveTransportSettings();
     return changed;
 }

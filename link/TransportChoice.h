@@ -39,7 +39,8 @@ public:
     void SelectPort(int index);
 
     // OK: writes the choice into the transport selector (and the chosen port
-    // into g_strComPort for the COM choice); true when either changed.
+    // into g_strComPort for the COM choice); true when either changed, and then
+    // both are saved in the settings store.
     bool Accept();
 
 private:

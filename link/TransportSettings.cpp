@@ -2,6 +2,8 @@
 
 #include "link/Transport.h"
 
+#include <charconv>
+
 #include <QSettings>
 #include <QString>
 
@@ -49,9 +51,21 @@ void LoadTransportSettings()
     const std::string compiledIn = kDefaultDeviceHost;
     const std::string host = ReadSetting(kNetworkSettingsKey, kDeviceHostName, compiledIn);
     g_strDeviceHost = host.empty() ? compiledIn : host;
+
+    const std::string kind = ReadSetting(kNetworkSettingsKey, kTransportName, "0");
+    int value = TRANSPORT_USB_HID;
+    const auto [end, error] = std::from_chars(kind.data(), kind.data() + kind.size(), value);
+    const bool known = error == std::errc() && end == kind.data() + kind.size() && value >= TRANSPORT_USB_HID
+                    && value <= TRANSPORT_COM_PORT;
+    g_nTransport = known ? value : TRANSPORT_USB_HID;
+
+    const std::string port = ReadSetting(kNetworkSettingsKey, kComPortName, "NULL");
+    g_strComPort = port.empty() ? "NULL" : port;
 }
 
 void SaveTransportSettings()
 {
     WriteSetting(kNetworkSettingsKey, kDeviceHostName, g_strDeviceHost);
+    WriteSetting(kNetworkSettingsKey, kTransportName, std::to_string(g_nTransport.load()));
+    WriteSetting(kNetworkSettingsKey, kComPortName, g_strComPort);
 }

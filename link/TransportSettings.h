@@ -8,6 +8,8 @@
 
 inline constexpr const char* kNetworkSettingsKey = "Software\\R4M-T.exe\\Network";
 inline constexpr const char* kDeviceHostName = "Host";
+inline constexpr const char* kTransportName = "Transport"; // 0 USB, 1 network, 2 COM
+inline constexpr const char* kComPortName = "ComPort";
 
 class CQtSettingsStore : public CSettingsStore {
 public:
@@ -15,7 +17,8 @@ public:
     void Write(const std::string& key, const std::string& name, const std::string& value) override;
 };
 
-// g_strDeviceHost from the installed store (its compiled-in value when the
-// setting is missing or empty), and back.
+// g_strDeviceHost, g_nTransport and g_strComPort from the installed store, and
+// back. A missing or empty host is the compiled-in one; a missing or unknown
+// transport is USB; a missing port is "NULL" (none chosen).
 void LoadTransportSettings();
 void SaveTransportSettings();

@@ -112,8 +112,7 @@ public:
     }
     bool Failed() const
     {
-        return notify.HasStatusText(LINK_STATUS_AUTO_CLOSE_BOX, "Connection failure!")
-            || notify.HasStatusText(LINK_STATUS_MESSAGE_BOX, "Connection failure!");
+        return notify.HasAlert(LinkAlertKind::ConnectFailed);
     }
 
     TransportKind m_kind;
@@ -273,7 +272,7 @@ TEST_P(DeviceLinkTest, WrongIdentificationDisconnectsWithoutTouchingTheDevice)
     EXPECT_EQ(state.CountRequests(devsim::kCommandWrite), 0);
     EXPECT_EQ(state.requests.size(), 1u); // the identification read alone
     EXPECT_EQ(g_bOnline.load(), 0);
-    EXPECT_FALSE(f->notify.HasStatusText(LINK_STATUS_MESSAGE_BOX, "Connection failure!"));
+    EXPECT_FALSE(f->notify.HasAlert(LinkAlertKind::ConnectFailed));
     Lock lock(g_csSendQueue);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(g_SystemArea + kSysIdText), 12), std::string(12, ' '));
 }
@@ -292,9 +291,10 @@ TEST_P(DeviceLinkTest, WrongMajorVersionDisconnectsWithTheVersionMessage)
     f->sim.SetMajorVersion('2');
     f->Connect();
     ASSERT_TRUE(f->Pump([&] { return !f->link.IsConnected(); }));
-    EXPECT_TRUE(f->notify.HasStatusText(
-        LINK_STATUS_MESSAGE_BOX, " If software version is lower than the device version, only the software at version, "
-                                 "R4M-T-V2.01 to R4M-T-V2.99, can be connected with this device."));
+    const auto mismatch = f->notify.Alerts(LinkAlertKind::VersionMismatch);
+    ASSERT_EQ(mismatch.size(), 1u);
+    EXPECT_EQ(mismatch[0].programDigit, '1');
+    EXPECT_EQ(mismatch[0].deviceDigit, '2');
     EXPECT_EQ(f->sim.Snapshot().CountRequests(devsim::kCommandWrite), 0);
 }
 
@@ -632,7 +632,7 @@ TEST(DeviceLinkHid, EmptyDataReplyAsksForAFirmwareUpdate)
     LinkFixture f(TRANSPORT_USB_HID);
     f.sim.SetNeedsFirmware(true);
     f.Connect();
-    ASSERT_TRUE(f.Pump([&] { return f.notify.HasStatusText(LINK_STATUS_MESSAGE_BOX, "Please Update the Firmware!"); }));
+    ASSERT_TRUE(f.Pump([&] { return f.notify.HasAlert(LinkAlertKind::NeedsFirmware); }));
     EXPECT_FALSE(f.link.IsConnected());
 }
 
@@ -642,7 +642,7 @@ TEST(DeviceLinkSerial, SilentDeviceGetsThreeTriesThenFailure)
     ASSERT_TRUE(f.ConnectOnline());
     f.sim.SetSilent(true);
     ASSERT_TRUE(f.Pump([&] { return !f.link.IsConnected(); }));
-    EXPECT_TRUE(f.notify.HasStatusText(LINK_STATUS_MESSAGE_BOX, "Connection failure!"));
+    EXPECT_TRUE(f.Failed());
     // The requests that went unanswered at the end of the log are the tries of the one
     // frame in flight (a poll answered just before the silence comes before them).
     const auto requests = f.sim.Requests();
@@ -769,7 +769,7 @@ TEST(DeviceLinkTcp, HostThatNeverAnswersIsGivenUpAfterTwoReconnects)
     f.sim.SetSilent(true);
     ASSERT_TRUE(f.Pump([&] { return !f.link.IsConnected(); }));
     EXPECT_EQ(f.notify.Count(WM_DEVICE_NET_TIMEOUT), 3);
-    EXPECT_TRUE(f.notify.HasStatusText(LINK_STATUS_MESSAGE_BOX, "Connection failure!"));
+    EXPECT_TRUE(f.Failed());
 }
 
 // With CloseConnectionWhen the Wi-Fi module drops its client on the matching frames;
@@ -806,7 +806,7 @@ TEST(DeviceLinkTcp, ModuleThatAlwaysClosesIsGivenUpAfterTwoReconnects)
         if (n.message == WM_DEVICE_NET_TIMEOUT)
             retries.push_back(n.lParam);
     EXPECT_EQ(retries, (std::vector<intptr_t>{0, 1, 2}));
-    EXPECT_TRUE(f.notify.HasStatusText(LINK_STATUS_MESSAGE_BOX, "Connection failure!"));
+    EXPECT_TRUE(f.Failed());
 }
 
 TEST(DeviceLinkTcp, FailureCarriesTheReconnectsMadeSoFar)

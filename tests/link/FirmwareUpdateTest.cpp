@@ -2,6 +2,7 @@
 // the in-process HID device, then the whole road through the connection object and
 // its worker thread, with resend faults, failures and refused files.
 
+#include <optional>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -49,13 +50,22 @@ public:
             n += x.message == message && (lParam < 0 || x.lParam == lParam);
         return n;
     }
-    bool HasText(LinkStatus what, const std::string& text) const
+    bool HasStatus(FirmwareStatusText text) const
     {
         std::lock_guard lock(m_mutex);
         for (const auto& x : m_notices)
-            if (x.message == WM_DEVICE_LINK_STATUS && x.wParam == what && x.text == text)
+            if (x.message == WM_DEVICE_LINK_STATUS && x.wParam == LINK_STATUS_FIRMWARE_TEXT
+                && x.lParam == static_cast<intptr_t>(text))
                 return true;
         return false;
+    }
+    std::optional<LinkAlert> LastAlert() const
+    {
+        std::lock_guard lock(m_mutex);
+        for (auto x = m_notices.rbegin(); x != m_notices.rend(); ++x)
+            if (x->message == WM_DEVICE_LINK_STATUS && x->wParam == LINK_STATUS_ALERT)
+                return x->alert;
+        return std::nullopt;
     }
     // Takes the next notice, waiting up to ms.
     std::optional<LinkNotice> Next(size_t& cursor, int ms)
@@ -287,8 +297,8 @@ TEST_F(FirmwareMachine, McuImageGoesOutStepByStep)
     expected.insert(expected.end(), 209, 56);
     expected.push_back(57);
     EXPECT_EQ(sim.Firmware().steps, expected);
-    EXPECT_TRUE(notify.HasText(LINK_STATUS_FIRMWARE_TEXT, "Connected Usb"));
-    EXPECT_TRUE(notify.HasText(LINK_STATUS_FIRMWARE_TEXT, "Update successfully!"));
+    EXPECT_TRUE(notify.HasStatus(FirmwareStatusText::ConnectedUsb));
+    EXPECT_TRUE(notify.HasStatus(FirmwareStatusText::UpdateDone));
 }
 
 TEST_F(FirmwareMachine, DspAndMcuImageWithResendRequests)
@@ -313,7 +323,7 @@ TEST_F(FirmwareMachine, DspAndMcuImageWithResendRequests)
     EXPECT_EQ(sent(59), 1490 + 1);
     EXPECT_EQ(sent(55), 2);
     EXPECT_EQ(sent(57), 2);
-    EXPECT_TRUE(notify.HasText(LINK_STATUS_FIRMWARE_TEXT, "Erasing......"));
+    EXPECT_TRUE(notify.HasStatus(FirmwareStatusText::Erasing));
 }
 
 TEST_F(FirmwareMachine, DspOnlyImageEndsWithTheSeedChecksum)
@@ -545,7 +555,8 @@ TEST_F(FirmwareOverLink, FullUpdateOfBothImageKinds)
                          120000));
         EXPECT_FALSE(link.IsFirmwareMode());
         EXPECT_FALSE(link.IsConnected());
-        EXPECT_TRUE(notify.HasText(LINK_STATUS_MESSAGE_BOX, "Update successfully!"));
+        ASSERT_TRUE(notify.LastAlert());
+        EXPECT_EQ(notify.LastAlert()->kind, LinkAlertKind::UpdateDone);
         EXPECT_EQ(notify.Count(WM_DEVICE_FAILURE), 0);
 
         FirmwareFileError error;
@@ -580,11 +591,10 @@ TEST_F(FirmwareOverLink, BadFilesAreRefusedBeforeAnythingIsSent)
     struct Case {
         std::string path;
         FirmwareFileError error;
-        const char* message;
     } cases[] = {
-        {badMagic, FirmwareFileError::BadMagic, "更新文件错误！"},
-        {truncated, FirmwareFileError::Inconsistent, "更新文件错误！"},
-        {missing, FirmwareFileError::OpenFailed, "Hex File error!"},
+        {badMagic, FirmwareFileError::BadMagic},
+        {truncated, FirmwareFileError::Inconsistent},
+        {missing, FirmwareFileError::OpenFailed},
     };
     for (const Case& c : cases) {
         const CFirmwareStartResult r = update.OnUpdate(c.path);
@@ -592,7 +602,9 @@ TEST_F(FirmwareOverLink, BadFilesAreRefusedBeforeAnythingIsSent)
         EXPECT_EQ(r.fileError, c.error) << c.path;
         EXPECT_EQ(r.pathText, c.path) << "the user's text stays in the edit";
         EXPECT_EQ(update.GetFirmwarePath(), c.path);
-        EXPECT_TRUE(notify.HasText(LINK_STATUS_MESSAGE_BOX, c.message)) << c.path;
+        ASSERT_TRUE(notify.LastAlert()) << c.path;
+        EXPECT_EQ(notify.LastAlert()->kind, LinkAlertKind::FirmwareFileBad) << c.path;
+        EXPECT_EQ(notify.LastAlert()->fileError, c.error) << c.path;
         EXPECT_FALSE(link.IsFirmwareMode());
     }
     EXPECT_TRUE(link.IsConnected());
@@ -614,7 +626,9 @@ TEST_F(FirmwareOverLink, CancelStopsTheUpdateAndSaysSo)
     EXPECT_FALSE(link.IsFirmwareMode());
     EXPECT_FALSE(link.HasIoThread());
     EXPECT_EQ(update.LastFailure(), FirmwareFailure::Cancelled);
-    EXPECT_TRUE(notify.HasText(LINK_STATUS_MESSAGE_BOX, "The firmware update failed"));
+    ASSERT_TRUE(notify.LastAlert());
+    EXPECT_EQ(notify.LastAlert()->kind, LinkAlertKind::UpdateFailed);
+    EXPECT_EQ(notify.LastAlert()->reason, FirmwareFailure::Cancelled);
     EXPECT_EQ(notify.Count(WM_DEVICE_FAILURE), 0) << "a cancel is not a link failure";
     EXPECT_FALSE(sim.Firmware().done);
 }

@@ -1,6 +1,7 @@
 // The link driver on its own: send queue, reply reassembly, check and dispatch, and
 // the reply parser, fed frames as the device (or a hostile peer) would send them.
 
+#include <optional>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -119,7 +120,7 @@ TEST_F(KTVCommandTest, CommandTriedTooOftenIsQueuedAndTheViewShowsDataError)
     frame->SetTries(11);
     cmd.AddCommand(std::move(frame));
     EXPECT_EQ(cmd.GetQueueCount(), 1);
-    EXPECT_TRUE(notify.HasStatusText(LINK_STATUS_MESSAGE_BOX, "数据错误!"));
+    EXPECT_TRUE(notify.HasAlert(LinkAlertKind::DataError));
     auto fresh = MakeSlotFrame(kBlockPoll, 0, 0);
     fresh->SetTries(10);
     notify.Clear();
@@ -281,33 +282,30 @@ TEST_F(KTVCommandTest, ResendRequestToStep57DoesNotReportSuccess)
     Feed(WireReply(kReplyResend, 0, kBlockSystem, FW_STEP_END, 0, {}));
     EXPECT_FALSE(cmd.m_bFirmwareDone.load());
     EXPECT_EQ(notify.Count(WM_DEVICE_FIRMWARE_STEP), 0);
-    EXPECT_FALSE(notify.HasStatusText(LINK_STATUS_FIRMWARE_TEXT, "Update successfully!"));
+    EXPECT_EQ(notify.FirmwareStatusCount(FirmwareStatusText::UpdateDone), 0);
     EXPECT_EQ(cmd.GetFirmwareProgress(), 0);
 
     Feed(WireReply(kReplyAck, 0, kBlockSystem, FW_STEP_END, 0, {}));
     EXPECT_TRUE(cmd.m_bFirmwareDone.load());
     EXPECT_EQ(notify.Count(WM_DEVICE_FIRMWARE_STEP), 1);
-    EXPECT_TRUE(notify.HasStatusText(LINK_STATUS_FIRMWARE_TEXT, "Update successfully!"));
+    EXPECT_EQ(notify.FirmwareStatusCount(FirmwareStatusText::UpdateDone), 1);
     EXPECT_EQ(cmd.GetFirmwareProgress(), 1);
 }
 
-TEST_F(KTVCommandTest, FirmwareStepTextsByLanguage)
+TEST_F(KTVCommandTest, FirmwareStepsReportTheirStatusLine)
 {
     struct Case {
         int step;
-        int chinese;
-        const char* text; // nullptr: the status line stays as it is
+        std::optional<FirmwareStatusText> text; // none: the status line stays as it is
     };
     const Case cases[] = {
-        {FW_STEP_ENTER, 0, nullptr},           {FW_STEP_ENTER, 1, "固件开始更新"},
-        {FW_STEP_DSP_ERASE, 0, nullptr},       {FW_STEP_DSP_ERASE, 1, "数据传输"},
-        {FW_STEP_DSP_DATA, 0, "Programming......"}, {FW_STEP_DSP_DATA, 1, "DSP更新开始"},
-        {FW_STEP_MCU_START, 0, nullptr},           {FW_STEP_MCU_DATA, 0, "Programming......"},
-        {FW_STEP_MCU_DATA, 0, nullptr}, // shown once per phase
-        {FW_STEP_DSP_END, 0, "DSP end of the update!"},
+        {FW_STEP_ENTER, FirmwareStatusText::UpdateStarted},   {FW_STEP_DSP_ERASE, FirmwareStatusText::Transferring},
+        {FW_STEP_DSP_DATA, FirmwareStatusText::DspStarted},   {FW_STEP_MCU_START, std::nullopt},
+        {FW_STEP_MCU_DATA, FirmwareStatusText::Programming},
+        {FW_STEP_MCU_DATA, std::nullopt}, // shown once per phase
+        {FW_STEP_DSP_END, FirmwareStatusText::DspDone},
     };
     for (const auto& c : cases) {
-        g_bChinese = c.chinese;
         notify.Clear();
         cmd.ClearQueue();
         auto f = MakeFrame(kCmdWrite, 1, 0, kBlockSystem, c.step, 0, 0, nullptr, 0);
@@ -316,11 +314,9 @@ TEST_F(KTVCommandTest, FirmwareStepTextsByLanguage)
         cmd.AddCommand(std::move(f));
         Feed(WireReply(kReplyAck, 0, kBlockSystem, c.step, 0, {}));
         const int texts = notify.Count(WM_DEVICE_LINK_STATUS, LINK_STATUS_FIRMWARE_TEXT);
-        if (c.text) {
-            EXPECT_TRUE(notify.HasStatusText(LINK_STATUS_FIRMWARE_TEXT, c.text)) << c.step << " " << c.chinese;
-        } else {
-            EXPECT_EQ(texts, 0) << c.step << " " << c.chinese;
-        }
+        EXPECT_EQ(texts, c.text ? 1 : 0) << c.step;
+        if (c.text)
+            EXPECT_EQ(notify.FirmwareStatusCount(*c.text), 1) << c.step;
         EXPECT_EQ(notify.Count(WM_DEVICE_LINK_STATUS, LINK_STATUS_FIRMWARE_PROGRESS), 1);
     }
 }

@@ -57,13 +57,25 @@ public:
                 ++n;
         return n;
     }
-    bool HasStatusText(LinkStatus what, const std::string& text) const
+    // The alerts of one kind, in the order they came.
+    std::vector<LinkAlert> Alerts(LinkAlertKind kind) const
     {
         std::lock_guard<std::mutex> lock(m_lock);
+        std::vector<LinkAlert> out;
         for (const auto& e : m_all)
-            if (e.message == WM_DEVICE_LINK_STATUS && e.wParam == what && e.text == text)
-                return true;
-        return false;
+            if (e.message == WM_DEVICE_LINK_STATUS && e.wParam == LINK_STATUS_ALERT && e.alert.kind == kind)
+                out.push_back(e.alert);
+        return out;
+    }
+    bool HasAlert(LinkAlertKind kind) const { return !Alerts(kind).empty(); }
+    int FirmwareStatusCount(FirmwareStatusText text) const
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        int n = 0;
+        for (const auto& e : m_all)
+            n += e.message == WM_DEVICE_LINK_STATUS && e.wParam == LINK_STATUS_FIRMWARE_TEXT
+              && e.lParam == static_cast<intptr_t>(text);
+        return n;
     }
     void Clear()
     {

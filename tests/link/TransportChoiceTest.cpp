@@ -1,5 +1,6 @@
 // The transport-choice dialog's state: what it shows and what OK changes.
 #include "link/TransportChoice.h"
+#include "link/TransportSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +8,12 @@ namespace {
 
 class TransportChoiceTest : public ::testing::Test {
 protected:
+    void SetUp() override { SetSettingsStore(std::make_shared<CMemorySettings>()); }
     void TearDown() override
     {
         g_nTransport = m_transport;
         g_strComPort = m_port;
+        SetSettingsStore(m_store);
     }
     const std::vector<SerialPortInfo> ports{
         {"/dev/ttyS0", "ttyS0", "ttyS0 (ttyS0)", false, ""},
@@ -20,6 +23,7 @@ protected:
 private:
     int m_transport = g_nTransport.load();
     std::string m_port = g_strComPort;
+    std::shared_ptr<CSettingsStore> m_store = GetSettingsStore();
 };
 
 } // namespace
@@ -65,6 +69,8 @@ TEST_F(TransportChoiceTest, OkWritesTheSelectorAndReportsAChange)
     EXPECT_TRUE(choice.Accept());
     EXPECT_EQ(g_nTransport.load(), TRANSPORT_COM_PORT);
     EXPECT_EQ(g_strComPort, "ttyUSB0"); // the port name, not the friendly name
+    EXPECT_EQ(ReadSetting(kNetworkSettingsKey, kTransportName), "2"); // saved for the next start
+    EXPECT_EQ(ReadSetting(kNetworkSettingsKey, kComPortName), "ttyUSB0");
 
     choice.SelectPort(0);
     EXPECT_TRUE(choice.Accept()); // another port is a change too

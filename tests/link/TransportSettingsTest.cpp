@@ -10,7 +10,7 @@
 
 namespace {
 
-// Restores the global store and the device address after each test.
+// Restores the global store and the transport settings after each test.
 class TransportSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override { SetSettingsStore(std::make_shared<CMemorySettings>()); }
@@ -18,11 +18,15 @@ protected:
     {
         SetSettingsStore(m_previous);
         g_strDeviceHost = m_host;
+        g_nTransport = m_transport;
+        g_strComPort = m_comPort;
     }
 
 private:
     std::shared_ptr<CSettingsStore> m_previous = GetSettingsStore();
     std::string m_host = g_strDeviceHost;
+    int m_transport = g_nTransport.load();
+    std::string m_comPort = g_strComPort;
 };
 
 } // namespace
@@ -48,6 +52,35 @@ TEST_F(TransportSettingsTest, DeviceHostComesFromTheStoreWithTheCompiledInFallba
     g_strDeviceHost = "127.0.0.1";
     SaveTransportSettings();
     EXPECT_EQ(ReadSetting(kNetworkSettingsKey, kDeviceHostName), "127.0.0.1");
+}
+
+TEST_F(TransportSettingsTest, TransportAndComPortAreLoadedAndSavedBesideTheHost)
+{
+    const struct {
+        const char* stored; // nullptr: not stored at all
+        int expected;
+    } cases[] = {
+        {nullptr, TRANSPORT_USB_HID}, {"1", TRANSPORT_NETWORK}, {"2", TRANSPORT_COM_PORT},
+        {"3", TRANSPORT_USB_HID},     {"-1", TRANSPORT_USB_HID}, {"1x", TRANSPORT_USB_HID}, {"", TRANSPORT_USB_HID},
+    };
+    for (const auto& c : cases) {
+        SetSettingsStore(std::make_shared<CMemorySettings>());
+        if (c.stored)
+            WriteSetting(kNetworkSettingsKey, kTransportName, c.stored);
+        g_nTransport = TRANSPORT_COM_PORT + 1;
+        LoadTransportSettings();
+        EXPECT_EQ(g_nTransport.load(), c.expected) << (c.stored ? c.stored : "(missing)");
+        EXPECT_EQ(g_strComPort, "NULL");
+    }
+    WriteSetting(kNetworkSettingsKey, kComPortName, "/dev/ttyUSB1");
+    LoadTransportSettings();
+    EXPECT_EQ(g_strComPort, "/dev/ttyUSB1");
+
+    g_nTransport = TRANSPORT_NETWORK;
+    g_strComPort = "/dev/ttyS0";
+    SaveTransportSettings();
+    EXPECT_EQ(ReadSetting(kNetworkSettingsKey, kTransportName), "1");
+    EXPECT_EQ(ReadSetting(kNetworkSettingsKey, kComPortName), "/dev/ttyS0");
 }
 
 TEST_F(TransportSettingsTest, QtStoreKeepsRegistryStyleKeysApart)
