@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <string>
 
+#include <climits>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +16,7 @@ namespace {
 constexpr mode_t kNewFileMode = 0666; // narrowed by the umask, as for any new file
 constexpr int kTempNameAttempts = 100;
 constexpr std::size_t kTempNameStemLength = 64;
+constexpr int kMaxLinkHops = 40; // as the kernel's own limit on a chain of links
 
 class CFd {
 public:
@@ -90,6 +93,28 @@ void SyncFolder(const std::string& path)
         ::fsync(dir.Get());
 }
 
+// The file a save must replace: a symbolic link is followed to its target (through a
+// chain of links), so that the link stays and its target gets the new contents. A
+// link to a missing file names the file to create. Empty when the chain does not end.
+std::string SaveTarget(const std::string& path)
+{
+    std::string target = path;
+    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return target;
+        std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1, '\0');
+        const ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
+        if (n < 0 || static_cast<std::size_t>(n) >= link.size())
+            return {};
+        link.resize(static_cast<std::size_t>(n));
+        if (link.empty())
+            return {};
+        target = link.front() == '/' ? link : FolderOf(target) + "/" + link;
+    }
+    return {};
+}
+
 } // namespace
 
 SafeFileError ReadWholeFile(const std::string& path, std::size_t maxSize, std::vector<uint8_t>& out)
@@ -134,8 +159,11 @@ SafeFileError ReadWholeFile(const std::string& path, std::size_t maxSize, std::v
     return SafeFileError::None;
 }
 
-SafeFileError WriteFileSafely(const std::string& path, const void* data, std::size_t size)
+SafeFileError WriteFileSafely(const std::string& requested, const void* data, std::size_t size)
 {
+    const std::string path = SaveTarget(requested);
+    if (path.empty())
+        return SafeFileError::CannotReplace;
     std::string tempName;
     int raw = -1;
     for (int attempt = 0; attempt < kTempNameAttempts && raw < 0; ++attempt) {

@@ -25,6 +25,7 @@ SafeFileError ReadWholeFile(const std::string& path, std::size_t maxSize, std::v
 
 // Replaces (or creates) the file at `path` with `size` bytes. An existing file keeps
 // its permissions; a new one gets the usual permissions under the process's umask.
+// A symbolic link stays a link: its target is replaced, beside the target.
 SafeFileError WriteFileSafely(const std::string& path, const void* data, std::size_t size);
 inline SafeFileError WriteFileSafely(const std::string& path, const std::vector<uint8_t>& data)
 {
