@@ -96,7 +96,7 @@ TEST_F(ReportDialogTest, ExportStartsInDataFileAndWritesTheChosenFile)
     QTest::mouseClick(dlg->ExportButton(), Qt::LeftButton);
 
     ASSERT_EQ(m_chooser.requests.size(), 1u);
-    const CFileRequest& request = m_chooser.requests[0];
+    const CFileRequest request = m_chooser.requests[0];
     EXPECT_TRUE(request.save);
     EXPECT_EQ(request.title, "Load");
     EXPECT_EQ(request.folder, QDir(m_dir.path()).absoluteFilePath("DataFile"));
