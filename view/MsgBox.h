@@ -12,7 +12,7 @@
 #include <QTimer>
 #include <QWidget>
 
-class QMessageBox;
+#include <QMessageBox>
 
 class CMsgBox : public QWidget {
     Q_OBJECT
