@@ -13,9 +13,7 @@ inline constexpr int kCrossoverLowPassOffset = 4;
 // stored frequency and the filter ends with its change flag clear.
 inline void LoadCrossoverFilter(CFilter& f, const uint8_t* p)
 {
-    f.SetFrequency(GetU16(p), FALSE);
-    f.SetCrossoverType(p[2], FALSE);
-    f.SetSlope(p[3], FALSE);
+    f.SetCrossoverValues(GetU16(p), p[2], p[3]);
     f.StepSentFrequency(FALSE);
 }
 

@@ -67,7 +67,7 @@ std::string QNumber(int bandwidthIndex)
 
 } // namespace
 
-CFilter::CFilter() = default;
+CFilter::CFilter() { std::fill_n(m_Power, kPowerPoints, 1.0); }
 
 int CFilter::GetDeviceGain() const
 {
@@ -94,7 +94,7 @@ void CFilter::UpdateHandles()
 
 // A fall of any size is sent at once; a rise of an octave or more keeps the old sent
 // frequency while online, and the change scan steps it up an octave per frame.
-void CFilter::SetFrequency(int f, BOOL bUser)
+void CFilter::StoreFrequency(int f, BOOL bUser)
 {
     m_nFrequency = f;
     if (!bUser) {
@@ -109,10 +109,38 @@ void CFilter::SetFrequency(int f, BOOL bUser)
         if (m_nFrequency / m_nSentFrequency < 2)
             m_nSentFrequency = m_nFrequency;
     }
+}
+
+void CFilter::SetFrequency(int f, BOOL bUser)
+{
+    StoreFrequency(f, bUser);
     UpdateHandles();
     ComputeResponse();
     if (bUser)
         MarkChanged();
+}
+
+// Each of the setters this stands for computes everything afresh from all the values, so
+// computing once after storing them all gives the same filter.
+void CFilter::SetBandValues(int gainIndex, int bandwidthIndex, int slope, int type, int frequency)
+{
+    StoreGainIndex(gainIndex);
+    m_dBandwidth = kBandwidthMin + kBandwidthStep * bandwidthIndex;
+    m_nSlope = slope;
+    StoreType(type);
+    StoreFrequency(frequency, TRUE);
+    UpdateHandles();
+    ComputeResponse();
+    MarkChanged();
+}
+
+void CFilter::SetCrossoverValues(int frequency, int crossoverType, int slope)
+{
+    StoreFrequency(frequency, FALSE);
+    m_nCrossoverType = crossoverType;
+    m_nSlope = slope;
+    UpdateHandles();
+    ComputeResponse();
 }
 
 // Called by the change scan before it builds this filter's frame, and by the loaders.
@@ -143,7 +171,7 @@ void CFilter::ClearChanged()
     m_bChanged = FALSE;
 }
 
-void CFilter::SetGainIndex(int i)
+void CFilter::StoreGainIndex(int i)
 {
     m_dGain = i * kGainStepDb - 20;
     if (m_dGain != 0) {
@@ -152,6 +180,11 @@ void CFilter::SetGainIndex(int i)
     } else {
         m_bBypass = TRUE;
     }
+}
+
+void CFilter::SetGainIndex(int i)
+{
+    StoreGainIndex(i);
     if (m_bIsBand)
         UpdateBandHandle();
     ComputeResponse();
@@ -183,11 +216,16 @@ void CFilter::SetCrossoverType(int t, BOOL bFlag)
         MarkChanged();
 }
 
-void CFilter::SetType(int t)
+void CFilter::StoreType(int t)
 {
     m_nType = t;
     if (t == kLowPass)
         m_nSentFrequency = kHighestHz;
+}
+
+void CFilter::SetType(int t)
+{
+    StoreType(t);
     ComputeResponse();
     MarkChanged();
 }
@@ -341,61 +379,80 @@ void CFilter::ComputeResponse()
     switch (m_nType) {
     case kPeaking:
         if (IsBypassed())
-            std::fill_n(m_Response, kGridPoints, 0.0);
+            SetFlat();
         else
             ComputePeaking();
         break;
     case kLowShelf:
     case kHighShelf:
         if (IsBypassed())
-            std::fill_n(m_Response, kGridPoints, 0.0);
+            SetFlat();
         else
             ComputeShelf();
         break;
     case kHighPass:
         if (m_nFrequency == kLowestHz || m_nSlope == kSlopeOff)
-            std::fill_n(m_Response, kGridPoints, 0.0);
+            SetFlat();
         else
             ComputeHighPass();
         break;
     case kLowPass:
         if (m_nFrequency == kHighestHz || m_nSlope == kSlopeOff)
-            std::fill_n(m_Response, kGridPoints, 0.0);
+            SetFlat();
         else
             ComputeLowPass();
         break;
     default:
         break;
     }
+    m_bResponseStale = true;
     m_bPolygonStale = true;
+}
+
+void CFilter::SetFlat()
+{
+    std::fill_n(m_Power, kPowerPoints, 1.0);
+    m_dPowerDecades = 0.0;
 }
 
 // A peaking band is designed at the grid point nearest to its frequency.
 void CFilter::ComputePeaking()
 {
     const double centre = GridFreq(FreqToIndex(m_nFrequency));
-    SectionResponse(PeakingSection(centre, m_dGain, m_dBandwidth), m_Response);
+    SectionPower(PeakingSection(centre, m_dGain, m_dBandwidth), m_Power);
+    m_dPowerDecades = PowerDecades(m_Power);
 }
 
 void CFilter::ComputeShelf()
 {
-    SectionResponse(ShelfSection(m_nType, m_nSlope, m_nFrequency, m_dGain), m_Response);
+    SectionPower(ShelfSection(m_nType, m_nSlope, m_nFrequency, m_dGain), m_Power);
+    m_dPowerDecades = PowerDecades(m_Power);
 }
 
 void CFilter::ComputeHighPass()
 {
-    HighPassResponse(m_nCrossoverType, CrossoverCase(m_nSlope, m_nSlopeSet), m_nFrequency,
-                     m_Response);
+    HighPassPower(m_nCrossoverType, CrossoverCase(m_nSlope, m_nSlopeSet), m_nFrequency, m_Power);
+    m_dPowerDecades = PowerDecades(m_Power);
 }
 
 void CFilter::ComputeLowPass()
 {
-    LowPassResponse(m_nCrossoverType, CrossoverCase(m_nSlope, m_nSlopeSet), m_nFrequency,
-                    m_Response);
+    LowPassPower(m_nCrossoverType, CrossoverCase(m_nSlope, m_nSlopeSet), m_nFrequency, m_Power);
+    m_dPowerDecades = PowerDecades(m_Power);
 }
 
-// GainToPos for every point, written out with its factor taken once: this runs after
-// every recompute, on every mouse move of a drag.
+const double* CFilter::GetResponse() const
+{
+    if (m_bResponseStale) {
+        for (int i = 0; i < kGridPoints; ++i)
+            m_Response[i] = PowerRatioToDb(m_Power[i]);
+        m_bResponseStale = false;
+    }
+    return m_Response;
+}
+
+// Rows follow the response; they are brought up to date when the graph asks for them (it
+// draws one band's area), not after every recompute of all 33 filters.
 const CPoint* CFilter::GetPolygon() const
 {
     if (m_bPolygonStale)
@@ -403,11 +460,13 @@ const CPoint* CFilter::GetPolygon() const
     return m_Polygon;
 }
 
+// GainToPos for every point, written out with its factor taken once.
 void CFilter::UpdatePolygonRows() const
 {
+    const double* response = GetResponse();
     const double rowsPerDb = m_nPlotHeight / 40.0;
     for (int i = 0; i < kGridPoints; ++i) {
-        const double dB = std::isnan(m_Response[i]) ? 0.0 : std::clamp(m_Response[i], -kPlotDbLimit, kPlotDbLimit);
+        const double dB = std::isnan(response[i]) ? 0.0 : std::clamp(response[i], -kPlotDbLimit, kPlotDbLimit);
         m_Polygon[i + 1].y = static_cast<int>(rowsPerDb * (20 - dB) + 0.5) + kPlotTop;
     }
     m_bPolygonStale = false;
@@ -425,7 +484,8 @@ void CFilter::SetPlotSize(const CRect& rect)
     m_Polygon[kPolygonPoints - 1] = CPoint(m_nPlotWidth + kPlotLeft, zeroRow);
     for (int i = 0; i < kGridPoints; ++i)
         m_Polygon[i + 1].x = FreqToPos(GridFreq(i), m_nPlotWidth) + kPlotLeft;
-    ComputeResponse();
+    // The response does not depend on the plot; only the polygon's rows do.
+    m_bPolygonStale = true;
 }
 
 void CFilter::UpdateBandHandle()

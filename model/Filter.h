@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "model/FilterResponse.h"
 #include "model/ValueTables.h"
 #include "platform/Rect.h"
 #include "platform/Types.h"
@@ -40,8 +41,6 @@ public:
     static constexpr int kPlotLeft = 35;
     static constexpr int kPlotTop = 10;
     static constexpr int kPolygonPoints = kGridPoints + 2;
-    // GetResponse holds kGridPoints values followed by zeros up to kResponseStride.
-    static constexpr int kResponseStride = (kGridPoints + 3) / 4 * 4;
 
     // Told the device gain index whenever a handle drag sets the gain, so that the band's
     // gain slider on the output page follows. The GUI sets it; the model knows no widget.
@@ -91,6 +90,13 @@ public:
     // bUser: a change from the user or a device load (a rise of an octave or more is
     // stepped while online); FALSE takes the value as it is for target and sent frequency.
     void SetFrequency(int f, BOOL bUser);
+    // A band record's values as LoadBandRecord takes them: what SetGainIndex,
+    // SetBandwidthIndex, SetSlope(slope, TRUE), SetType and SetFrequency(frequency, TRUE)
+    // give one after the other, with handles and response computed once.
+    void SetBandValues(int gainIndex, int bandwidthIndex, int slope, int type, int frequency);
+    // A crossover slot's values: SetFrequency(frequency, FALSE), SetCrossoverType and
+    // SetSlope without change flags, with handles and response computed once.
+    void SetCrossoverValues(int frequency, int crossoverType, int slope);
     void SetSentFrequency(int f) { m_nSentFrequency = f; }
     // One step of the sent frequency towards the target; see Filter.cpp.
     void StepSentFrequency(BOOL flag);
@@ -135,7 +141,14 @@ public:
     void ComputeShelf();
     void ComputeHighPass();
     void ComputeLowPass();
-    const double* GetResponse() const { return m_Response; }
+    // Power ratios |H|^2 at the grid points, kPowerPoints of them: what the channel curve
+    // multiplies. Kept up to date by every setter.
+    const double* GetPower() const { return m_Power; }
+    // PowerDecades of GetPower: 0 for a flat filter.
+    double GetPowerDecades() const { return m_dPowerDecades; }
+    // The gain in dB at grid index 0..240, derived from the power ratios when it is first
+    // asked for after a change: only the graph's drawing of one band wants it.
+    const double* GetResponse() const;
 
     // ---- geometry and dragging, in graph-window pixels
     void SetPlotSize(const CRect& rect);
@@ -170,11 +183,17 @@ private:
     void MarkChanged();
     void UpdateHandles();
     void UpdatePolygonRows() const;
+    void SetFlat();
+    void StoreFrequency(int f, BOOL bUser);
+    void StoreGainIndex(int i);
+    void StoreType(int t);
     BOOL IsCrossover() const { return m_nType == kHighPass || m_nType == kLowPass; }
     int CrossoverDragResult(int newFrequency, int partnerFrequency) const;
 
-    // Padded to whole vector lanes for the channel sum; the padding stays 0 dB.
-    double m_Response[kResponseStride] = {};
+    double m_Power[kPowerPoints];
+    double m_dPowerDecades = 0.0;
+    mutable double m_Response[kGridPoints] = {};
+    mutable bool m_bResponseStale = false;
     CPoint m_ptDragAnchor;
     CRect m_rcHandle;
     CRect m_rcLowHandle;

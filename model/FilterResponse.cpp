@@ -92,16 +92,14 @@ bool HasFirstOrderSection(int slopeCase) { return slopeCase == 1 || slopeCase ==
 
 double NonZeroA0(double a0) { return a0 == 0 ? kZeroA0 : a0; }
 
-// The arrays run to a whole number of vector lanes so that the arithmetic loops below
-// vectorise without a scalar tail; the padding points are never read back.
-constexpr int kPaddedPoints = (kGridPoints + 3) / 4 * 4;
-
+// The padding points repeat the last grid point, so that they hold the same range of
+// values as the grid itself and are never read back.
 struct CGridTrig {
-    double cosw[kPaddedPoints];
-    double sinw[kPaddedPoints];
+    double cosw[kPowerPoints];
+    double sinw[kPowerPoints];
     CGridTrig()
     {
-        for (int i = 0; i < kPaddedPoints; ++i) {
+        for (int i = 0; i < kPowerPoints; ++i) {
             const double w = GridAngle(g_FreqTable[std::min(i, kGridPoints - 1) + 1]);
             cosw[i] = std::cos(w);
             sinw[i] = std::sin(w);
@@ -137,23 +135,18 @@ inline double PowerRatio(const CNormalised& n, double c, double s)
     return low > kMaxPowerRatio ? kMaxPowerRatio : low;
 }
 
-double RatioToDb(double ratio) { return 20.0 * std::log10(std::sqrt(ratio)); }
-
-// The ratios of all grid points first (a loop of plain arithmetic that vectorises), then
-// the logarithms, which dominate the cost.
-template <bool kAdd>
+// Plain arithmetic over every point, padding included, so that the loop vectorises.
+template <bool kMultiply>
 void SectionPoints(const CBiquad& section, double* out)
 {
     const CGridTrig& trig = Trig();
     const CNormalised n = Normalise(section);
-    double ratio[kPaddedPoints];
-    for (int i = 0; i < kPaddedPoints; ++i)
-        ratio[i] = PowerRatio(n, trig.cosw[i], trig.sinw[i]);
-    for (int i = 0; i < kGridPoints; ++i) {
-        if constexpr (kAdd)
-            out[i] += RatioToDb(ratio[i]);
+    for (int i = 0; i < kPowerPoints; ++i) {
+        const double ratio = PowerRatio(n, trig.cosw[i], trig.sinw[i]);
+        if constexpr (kMultiply)
+            out[i] *= ratio;
         else
-            out[i] = RatioToDb(ratio[i]);
+            out[i] = ratio;
     }
 }
 
@@ -164,7 +157,7 @@ bool IsUnity(const CBiquad& s)
 
 void Fill(double* out, double value)
 {
-    for (int i = 0; i < kGridPoints; ++i)
+    for (int i = 0; i < kPowerPoints; ++i)
         out[i] = value;
 }
 
@@ -208,27 +201,27 @@ CBiquad FirstOrderSection(bool highPass, double k, double t)
 }
 
 // Linkwitz-Riley, Butterworth and the Bessel high-pass share the section layout.
-void KSectionsResponse(bool highPass, const double* k, int slopeCase, double f0, double* out)
+void KSectionsPower(bool highPass, const double* k, int slopeCase, double f0, double* out)
 {
     const double w0 = DesignAngle(f0);
     const double t = std::tan(w0 / 2);
-    Fill(out, 0.0);
+    Fill(out, 1.0);
     for (int j = 0; j < kCrossoverSectionsMax; ++j) {
         if (k[j] == 0)
             continue; // unity section: 0 dB
         const CBiquad s = (j == 0 && HasFirstOrderSection(slopeCase))
                               ? FirstOrderSection(highPass, k[j], t)
                               : SecondOrderSection(highPass, k[j], w0);
-        AddSectionResponse(s, out);
+        MultiplySectionPower(s, out);
     }
 }
 
-void BesselLowPassResponse(int slopeCase, double f, double* out)
+void BesselLowPassPower(int slopeCase, double f, double* out)
 {
     const double w0 = DesignAngle(f / kBesselLowPassDivisor[slopeCase]);
     const double t = std::tan(w0 / 2);
     const double T = t * t;
-    Fill(out, 0.0);
+    Fill(out, 1.0);
     for (const CPrototypeSection& ps : kBesselLowPass[slopeCase]) {
         if (ps.p == 0)
             continue;
@@ -240,7 +233,7 @@ void BesselLowPassResponse(int slopeCase, double f, double* out)
         s.b0 = T;
         s.b1 = 2 * T;
         s.b2 = T;
-        AddSectionResponse(s, out);
+        MultiplySectionPower(s, out);
     }
 }
 
@@ -260,26 +253,39 @@ double GridCos(int i) { return Trig().cosw[i]; }
 
 double GridSin(int i) { return Trig().sinw[i]; }
 
-double SectionGainDb(const CBiquad& section, int gridIndex)
+double SectionPowerRatio(const CBiquad& section, int gridIndex)
 {
     const CGridTrig& trig = Trig();
-    return RatioToDb(PowerRatio(Normalise(section), trig.cosw[gridIndex], trig.sinw[gridIndex]));
+    return PowerRatio(Normalise(section), trig.cosw[gridIndex], trig.sinw[gridIndex]);
 }
 
-void SectionResponse(const CBiquad& section, double* out)
+double PowerRatioToDb(double ratio) { return 10.0 * std::log10(ratio); }
+
+void SectionPower(const CBiquad& section, double* out)
 {
     if (IsUnity(section)) {
-        Fill(out, 0.0);
+        Fill(out, 1.0);
         return;
     }
     SectionPoints<false>(section, out);
 }
 
-void AddSectionResponse(const CBiquad& section, double* out)
+void MultiplySectionPower(const CBiquad& section, double* out)
 {
     if (IsUnity(section))
         return;
     SectionPoints<true>(section, out);
+}
+
+double PowerDecades(const double* power)
+{
+    double low = power[0];
+    double high = power[0];
+    for (int i = 1; i < kGridPoints; ++i) {
+        low = std::min(low, power[i]);
+        high = std::max(high, power[i]);
+    }
+    return std::max(std::fabs(std::log10(low)), std::fabs(std::log10(high)));
 }
 
 CBiquad PeakingSection(double centreHz, double gainDb, double bandwidthOctaves)
@@ -339,41 +345,77 @@ int CrossoverCase(int slopeIndex, int slopeSet)
     return slopeIndex;
 }
 
-void HighPassResponse(int crossoverType, int slopeCase, double f, double* out)
+void HighPassPower(int crossoverType, int slopeCase, double f, double* out)
 {
     if (!IsCrossoverInTables(crossoverType, slopeCase)) {
-        Fill(out, 0.0);
+        Fill(out, 1.0);
         return;
     }
     switch (crossoverType) {
     case kCrossoverLinkwitzRiley:
-        KSectionsResponse(true, kLinkwitzRileyK[slopeCase], slopeCase, f, out);
+        KSectionsPower(true, kLinkwitzRileyK[slopeCase], slopeCase, f, out);
         break;
     case kCrossoverBessel:
-        KSectionsResponse(true, kBesselHighPassK[slopeCase], slopeCase,
+        KSectionsPower(true, kBesselHighPassK[slopeCase], slopeCase,
                           f / kBesselHighPassDivisor[slopeCase], out);
         break;
     default:
-        KSectionsResponse(true, kButterworthK[slopeCase], slopeCase, f, out);
+        KSectionsPower(true, kButterworthK[slopeCase], slopeCase, f, out);
         break;
     }
 }
 
-void LowPassResponse(int crossoverType, int slopeCase, double f, double* out)
+void LowPassPower(int crossoverType, int slopeCase, double f, double* out)
 {
     if (!IsCrossoverInTables(crossoverType, slopeCase)) {
-        Fill(out, 0.0);
+        Fill(out, 1.0);
         return;
     }
     switch (crossoverType) {
     case kCrossoverLinkwitzRiley:
-        KSectionsResponse(false, kLinkwitzRileyK[slopeCase], slopeCase, f, out);
+        KSectionsPower(false, kLinkwitzRileyK[slopeCase], slopeCase, f, out);
         break;
     case kCrossoverBessel:
-        BesselLowPassResponse(slopeCase, f, out);
+        BesselLowPassPower(slopeCase, f, out);
         break;
     default:
-        KSectionsResponse(false, kButterworthK[slopeCase], slopeCase, f, out);
+        KSectionsPower(false, kButterworthK[slopeCase], slopeCase, f, out);
         break;
+    }
+}
+
+// Partial products stay within 1e-300 .. 1e300, well inside the normal range of a double,
+// so that no factor is lost to underflow or overflow before the logarithm.
+constexpr double kProductDecadesMax = 300.0;
+
+CPowerProduct::CPowerProduct() { Fill(m_Product, 1.0); }
+
+void CPowerProduct::Multiply(const double* power, double decades)
+{
+    if (decades == 0)
+        return; // exactly 1 everywhere
+    if (m_dDecades + decades > kProductDecadesMax)
+        Flush();
+    for (int i = 0; i < kPowerPoints; ++i)
+        m_Product[i] *= power[i];
+    m_dDecades += decades;
+}
+
+// Only filters at the ends of their ranges (sections held at the clamp) fill the budget;
+// a channel of ordinary filters never flushes before ToDb.
+void CPowerProduct::Flush()
+{
+    for (int i = 0; i < kGridPoints; ++i)
+        m_Db[i] = (m_bHasDb ? m_Db[i] : 0.0) + PowerRatioToDb(m_Product[i]);
+    m_bHasDb = true;
+    Fill(m_Product, 1.0);
+    m_dDecades = 0;
+}
+
+void CPowerProduct::ToDb(double* dB) const
+{
+    for (int i = 0; i < kGridPoints; ++i) {
+        const double tail = PowerRatioToDb(m_Product[i]);
+        dB[i] = m_bHasDb ? m_Db[i] + tail : tail;
     }
 }

@@ -4,9 +4,14 @@
 // filter is designed here from its parameters and evaluated at every grid frequency in
 // double precision. CFilter calls these after every change of its values.
 //
+// Responses are kept as power ratios |H|^2, not decibels: the gain of a chain of sections
+// or filters is the product of their ratios, so a sum of dB curves costs one logarithm
+// per grid point instead of one per section and point. Every section's ratio is held
+// within +-300 dB, as the dB form always was.
+//
 // The grid's evaluation angles never change, so their sines and cosines are computed
 // once; every other step follows the device's formulas in their own order, so that the
-// results agree with a point-by-point evaluation bit for bit.
+// ratios agree with a point-by-point evaluation bit for bit.
 
 #include "model/ValueTables.h"
 
@@ -41,12 +46,44 @@ double DesignAngle(double f0);
 double GridCos(int i);
 double GridSin(int i);
 
-// Gain in dB of one section at grid index i, by the device's formula (coefficients
-// divided by a0 first). Exact zeros and poles on the grid are held to finite limits.
-double SectionGainDb(const CBiquad& section, int gridIndex);
-// The same at every grid point: fills out[0..240], or adds to it.
-void SectionResponse(const CBiquad& section, double* out);
-void AddSectionResponse(const CBiquad& section, double* out);
+// Arrays of power ratios run past the grid to a whole number of vector lanes, so that
+// the arithmetic loops vectorise without a scalar tail; only 0..kGridPoints-1 are read.
+inline constexpr int kPowerPoints = (kGridPoints + 3) / 4 * 4;
+
+// Power ratio of one section at grid index i, by the device's formula (coefficients
+// divided by a0 first), held within 1e-30 .. 1e30: an exact zero or pole on the grid
+// (a crossover designed at 0 Hz) stays finite, and 0/0 counts as the zero.
+double SectionPowerRatio(const CBiquad& section, int gridIndex);
+// Gain in dB of a power ratio.
+double PowerRatioToDb(double ratio);
+// The same at every point: sets out[0..kPowerPoints) to the section's ratios, or
+// multiplies them in.
+void SectionPower(const CBiquad& section, double* out);
+void MultiplySectionPower(const CBiquad& section, double* out);
+// The largest |log10| of the ratios at the grid points: how far the curve reaches from
+// 0 dB, in decades. 0 exactly when every ratio is exactly 1.
+double PowerDecades(const double* power);
+
+// Sums the dB curves of several filters by multiplying their power ratios and taking one
+// logarithm per grid point at the end. A product that could leave the range of a double
+// (filters held at the clamp) is turned into dB early and the rest multiplied afresh, so
+// the sum is what adding the dB curves gives, whatever the filters.
+class CPowerProduct {
+public:
+    CPowerProduct();
+    // power: kPowerPoints ratios; decades: their PowerDecades.
+    void Multiply(const double* power, double decades);
+    // The sum in dB at grid points 0..kGridPoints-1.
+    void ToDb(double* dB) const;
+
+private:
+    void Flush();
+
+    double m_Product[kPowerPoints];
+    double m_Db[kGridPoints] = {};
+    double m_dDecades = 0.0;
+    bool m_bHasDb = false;
+};
 
 // Filter designs. A section that the tables mark as absent is a unity section.
 CBiquad PeakingSection(double centreHz, double gainDb, double bandwidthOctaves);
@@ -58,7 +95,7 @@ CBiquad ShelfSection(int type, int slope, double f, double gainDb);
 // index the tables do not hold): such a crossover passes everything.
 int CrossoverCase(int slopeIndex, int slopeSet);
 
-// Fills out[0..240] with the crossover's response; a crossover type or case outside the
-// tables gives 0 dB everywhere.
-void HighPassResponse(int crossoverType, int slopeCase, double f, double* out);
-void LowPassResponse(int crossoverType, int slopeCase, double f, double* out);
+// Fills out[0..kPowerPoints) with the crossover's power ratios, the product of its
+// sections; a crossover type or case outside the tables gives 1 (0 dB) everywhere.
+void HighPassPower(int crossoverType, int slopeCase, double f, double* out);
+void LowPassPower(int crossoverType, int slopeCase, double f, double* out);

@@ -149,15 +149,20 @@ void CKTVEQ::SetGraphRect(const CRect& rect)
         f->SetPlotSize(rect);
 }
 
-// Every filter counts, crossovers included, in list order.
+// Every filter counts, crossovers included: the product of their power ratios, with one
+// logarithm per grid point.
+void CKTVEQ::ChannelResponse(double* dB) const
+{
+    CPowerProduct product;
+    for (const auto& f : m_Filters)
+        product.Multiply(f->GetPower(), f->GetPowerDecades());
+    product.ToDb(dB);
+}
+
 void CKTVEQ::UpdateCurve()
 {
-    double sum[CFilter::kResponseStride] = {};
-    for (const auto& f : m_Filters) {
-        const double* r = f->GetResponse();
-        for (int i = 0; i < CFilter::kResponseStride; ++i) // the padding adds zeros
-            sum[i] += r[i];
-    }
+    double sum[kGridPoints];
+    ChannelResponse(sum);
     // GainToPosF and GainToPos written out with their factor taken once: the graph sums
     // every shown channel on each redraw.
     const double rowsPerDb = m_nPlotHeight / 40.0;
@@ -198,11 +203,8 @@ bool CKTVEQ::LoadBandRecord(const uint8_t* record, int i)
     CFilter* f = GetAt(i);
     if (!f || !IsValidBandRecord(record))
         return false;
-    f->SetGainIndex(GetU16(record + kRecGain) - kGainCodeBase);
-    f->SetBandwidthIndex(GetU16(record + kRecQ));
-    f->SetSlope(record[kRecSlope], TRUE);
-    f->SetType(record[kRecType]);
-    f->SetFrequency(GetU16(record + kRecFrequency), TRUE);
+    f->SetBandValues(GetU16(record + kRecGain) - kGainCodeBase, GetU16(record + kRecQ), record[kRecSlope],
+                     record[kRecType], GetU16(record + kRecFrequency));
     f->StepSentFrequency(FALSE);
     return true;
 }

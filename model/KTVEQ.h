@@ -48,6 +48,8 @@ public:
 
     // Curve: x on the grid columns, y the summed response's row (both + the plot margins).
     void SetGraphRect(const CRect& rect);
+    // The channel's gain in dB at grid index 0..240: the sum of its filters' responses.
+    void ChannelResponse(double* dB) const;
     void UpdateCurve();
     const CPoint* GetCurve() const { return m_Curve; }
     // The same curve with fractional positions, for anti-aliased drawing.

@@ -383,12 +383,12 @@ TEST_F(FilterResponse, PrecomputedGridAnglesGiveTheFormulasExactly)
             const double di = std::sin(w) - a2 * std::sin(w);
             const double nr = b0 * std::cos(w) + b1 + b2 * std::cos(w);
             const double ni = b0 * std::sin(w) - b2 * std::sin(w);
-            const double expected = 20 * std::log10(std::sqrt((nr * nr + ni * ni) / (dr * dr + di * di)));
-            ASSERT_EQ(SectionGainDb(s, i), expected) << i;
+            const double expected = (nr * nr + ni * ni) / (dr * dr + di * di);
+            ASSERT_EQ(SectionPowerRatio(s, i), expected) << i;
         }
-        double all[kGridPoints];
-        SectionResponse(s, all);
+        double all[kPowerPoints];
+        SectionPower(s, all);
         for (int i = 0; i < kGridPoints; ++i)
-            ASSERT_EQ(all[i], SectionGainDb(s, i)) << i;
+            ASSERT_EQ(all[i], SectionPowerRatio(s, i)) << i;
     }
 }
