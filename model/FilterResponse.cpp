@@ -135,9 +135,10 @@ inline double PowerRatio(const CNormalised& n, double c, double s)
     return low > kMaxPowerRatio ? kMaxPowerRatio : low;
 }
 
-// Plain arithmetic over every point, padding included, so that the loop vectorises.
+// Plain arithmetic over every point, padding included, so that the loop vectorises (out
+// never overlaps the grid's tables).
 template <bool kMultiply>
-void SectionPoints(const CBiquad& section, double* out)
+void SectionPoints(const CBiquad& section, double* __restrict out)
 {
     const CGridTrig& trig = Trig();
     const CNormalised n = Normalise(section);
@@ -201,31 +202,30 @@ CBiquad FirstOrderSection(bool highPass, double k, double t)
 }
 
 // Linkwitz-Riley, Butterworth and the Bessel high-pass share the section layout.
-void KSectionsPower(bool highPass, const double* k, int slopeCase, double f0, double* out)
+int KSections(bool highPass, const double* k, int slopeCase, double f0, CBiquad* out)
 {
     const double w0 = DesignAngle(f0);
     const double t = std::tan(w0 / 2);
-    Fill(out, 1.0);
+    int n = 0;
     for (int j = 0; j < kCrossoverSectionsMax; ++j) {
         if (k[j] == 0)
             continue; // unity section: 0 dB
-        const CBiquad s = (j == 0 && HasFirstOrderSection(slopeCase))
-                              ? FirstOrderSection(highPass, k[j], t)
-                              : SecondOrderSection(highPass, k[j], w0);
-        MultiplySectionPower(s, out);
+        out[n++] = (j == 0 && HasFirstOrderSection(slopeCase)) ? FirstOrderSection(highPass, k[j], t)
+                                                               : SecondOrderSection(highPass, k[j], w0);
     }
+    return n;
 }
 
-void BesselLowPassPower(int slopeCase, double f, double* out)
+int BesselLowPassSections(int slopeCase, double f, CBiquad* out)
 {
     const double w0 = DesignAngle(f / kBesselLowPassDivisor[slopeCase]);
     const double t = std::tan(w0 / 2);
     const double T = t * t;
-    Fill(out, 1.0);
+    int n = 0;
     for (const CPrototypeSection& ps : kBesselLowPass[slopeCase]) {
         if (ps.p == 0)
             continue;
-        CBiquad s;
+        CBiquad& s = out[n++];
         // A prototype at 0 Hz would make a0 zero; held finite like the other kinds.
         s.a0 = NonZeroA0(ps.p * t + T + ps.q);
         s.a1 = 2 * T - 2 * ps.q;
@@ -233,8 +233,20 @@ void BesselLowPassPower(int slopeCase, double f, double* out)
         s.b0 = T;
         s.b1 = 2 * T;
         s.b2 = T;
-        MultiplySectionPower(s, out);
     }
+    return n;
+}
+
+// The product of the sections' ratios; no section at all is 0 dB.
+void SectionsPower(const CBiquad* sections, int count, double* out)
+{
+    if (count == 0) {
+        Fill(out, 1.0);
+        return;
+    }
+    SectionPower(sections[0], out);
+    for (int j = 1; j < count; ++j)
+        MultiplySectionPower(sections[j], out);
 }
 
 bool IsCrossoverInTables(int crossoverType, int slopeCase)
@@ -277,15 +289,32 @@ void MultiplySectionPower(const CBiquad& section, double* out)
     SectionPoints<true>(section, out);
 }
 
+// Four lanes of minimum and maximum, which the compiler keeps in vector registers: a
+// single running minimum would wait on each compare.
 double PowerDecades(const double* power)
 {
-    double low = power[0];
-    double high = power[0];
-    for (int i = 1; i < kGridPoints; ++i) {
-        low = std::min(low, power[i]);
-        high = std::max(high, power[i]);
+    constexpr int kLanes = 4;
+    double low[kLanes];
+    double high[kLanes];
+    for (int k = 0; k < kLanes; ++k)
+        low[k] = high[k] = power[0];
+    int i = 0;
+    for (; i + kLanes <= kGridPoints; i += kLanes) {
+        for (int k = 0; k < kLanes; ++k) {
+            const double p = power[i + k];
+            low[k] = p < low[k] ? p : low[k];
+            high[k] = p > high[k] ? p : high[k];
+        }
     }
-    return std::max(std::fabs(std::log10(low)), std::fabs(std::log10(high)));
+    for (; i < kGridPoints; ++i) {
+        low[0] = std::min(low[0], power[i]);
+        high[0] = std::max(high[0], power[i]);
+    }
+    for (int k = 1; k < kLanes; ++k) {
+        low[0] = std::min(low[0], low[k]);
+        high[0] = std::max(high[0], high[k]);
+    }
+    return std::max(std::fabs(std::log10(low[0])), std::fabs(std::log10(high[0])));
 }
 
 CBiquad PeakingSection(double centreHz, double gainDb, double bandwidthOctaves)
@@ -345,52 +374,53 @@ int CrossoverCase(int slopeIndex, int slopeSet)
     return slopeIndex;
 }
 
-void HighPassPower(int crossoverType, int slopeCase, double f, double* out)
+int HighPassSections(int crossoverType, int slopeCase, double f, CBiquad* out)
 {
-    if (!IsCrossoverInTables(crossoverType, slopeCase)) {
-        Fill(out, 1.0);
-        return;
-    }
+    if (!IsCrossoverInTables(crossoverType, slopeCase))
+        return 0;
     switch (crossoverType) {
     case kCrossoverLinkwitzRiley:
-        KSectionsPower(true, kLinkwitzRileyK[slopeCase], slopeCase, f, out);
-        break;
+        return KSections(true, kLinkwitzRileyK[slopeCase], slopeCase, f, out);
     case kCrossoverBessel:
-        KSectionsPower(true, kBesselHighPassK[slopeCase], slopeCase,
-                          f / kBesselHighPassDivisor[slopeCase], out);
-        break;
+        return KSections(true, kBesselHighPassK[slopeCase], slopeCase, f / kBesselHighPassDivisor[slopeCase],
+                         out);
     default:
-        KSectionsPower(true, kButterworthK[slopeCase], slopeCase, f, out);
-        break;
+        return KSections(true, kButterworthK[slopeCase], slopeCase, f, out);
     }
+}
+
+int LowPassSections(int crossoverType, int slopeCase, double f, CBiquad* out)
+{
+    if (!IsCrossoverInTables(crossoverType, slopeCase))
+        return 0;
+    switch (crossoverType) {
+    case kCrossoverLinkwitzRiley:
+        return KSections(false, kLinkwitzRileyK[slopeCase], slopeCase, f, out);
+    case kCrossoverBessel:
+        return BesselLowPassSections(slopeCase, f, out);
+    default:
+        return KSections(false, kButterworthK[slopeCase], slopeCase, f, out);
+    }
+}
+
+void HighPassPower(int crossoverType, int slopeCase, double f, double* out)
+{
+    CBiquad sections[kCrossoverSectionsMax];
+    SectionsPower(sections, HighPassSections(crossoverType, slopeCase, f, sections), out);
 }
 
 void LowPassPower(int crossoverType, int slopeCase, double f, double* out)
 {
-    if (!IsCrossoverInTables(crossoverType, slopeCase)) {
-        Fill(out, 1.0);
-        return;
-    }
-    switch (crossoverType) {
-    case kCrossoverLinkwitzRiley:
-        KSectionsPower(false, kLinkwitzRileyK[slopeCase], slopeCase, f, out);
-        break;
-    case kCrossoverBessel:
-        BesselLowPassPower(slopeCase, f, out);
-        break;
-    default:
-        KSectionsPower(false, kButterworthK[slopeCase], slopeCase, f, out);
-        break;
-    }
+    CBiquad sections[kCrossoverSectionsMax];
+    SectionsPower(sections, LowPassSections(crossoverType, slopeCase, f, sections), out);
 }
-
 // Partial products stay within 1e-300 .. 1e300, well inside the normal range of a double,
 // so that no factor is lost to underflow or overflow before the logarithm.
 constexpr double kProductDecadesMax = 300.0;
 
 CPowerProduct::CPowerProduct() { Fill(m_Product, 1.0); }
 
-void CPowerProduct::Multiply(const double* power, double decades)
+void CPowerProduct::Multiply(const double* __restrict power, double decades)
 {
     if (decades == 0)
         return; // exactly 1 everywhere

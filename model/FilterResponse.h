@@ -95,6 +95,11 @@ CBiquad ShelfSection(int type, int slope, double f, double gainDb);
 // index the tables do not hold): such a crossover passes everything.
 int CrossoverCase(int slopeIndex, int slopeSet);
 
+// The sections of a crossover, unity sections left out: fills out[0..n) and returns n, at
+// most kCrossoverSectionsMax; 0 for a crossover type or case outside the tables.
+int HighPassSections(int crossoverType, int slopeCase, double f, CBiquad* out);
+int LowPassSections(int crossoverType, int slopeCase, double f, CBiquad* out);
+
 // Fills out[0..kPowerPoints) with the crossover's power ratios, the product of its
 // sections; a crossover type or case outside the tables gives 1 (0 dB) everywhere.
 void HighPassPower(int crossoverType, int slopeCase, double f, double* out);
