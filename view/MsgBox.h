@@ -7,7 +7,6 @@
 //   box.CreateIfNeeded(mainView);
 //   box.ShowTimed(text);   // returns once the box has closed (by itself or by OK)
 
-#include <QMessageBox>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
