@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+class QFileDialog;
 class QWidget;
 
 struct CFileRequest {
@@ -31,6 +32,8 @@ public:
 class CDialogFileChooser : public IFileChooser {
 public:
     std::optional<std::string> Choose(const CFileRequest& request, QWidget* parent) override;
+    // Sets a dialog up for a request (the tests look at it without showing it).
+    static void Configure(QFileDialog& dialog, const CFileRequest& request);
 };
 
 // The folder DataFile in the working directory, where every file dialog starts; it is

@@ -138,7 +138,7 @@ int CPresetCommands::ChooseAllPresetsFile()
 void CPresetCommands::SaveAllPresetsFromDevice()
 {
     if (!m_session.IsConnected()) {
-        emit connectionFailed();
+        m_session.SaveAllPresetsFromDevice(); // tells the user that there is no connection
         return;
     }
     if (!ChooseAllPresetsFile())

@@ -77,10 +77,9 @@ signals:
     void applyListeningPosition();
     // Make this listening position current and show it.
     void selectListeningPosition(int position);
-    // A message for the user, in the language its own flag chose.
+    // A message for the user, in the language its own flag chose. (A missing
+    // connection is told by the session's own alert.)
     void message(const QString& text);
-    // "Save all presets" without a connection.
-    void connectionFailed();
 
 private:
     std::optional<std::string> Ask(bool save, const QString& filter, const QString& defaultSuffix);
