@@ -16,6 +16,7 @@
 namespace {
 
 constexpr int kColumnWidth = 100;
+constexpr int kRowHeight = 22;
 constexpr int kDialogWidth = 760;
 constexpr int kDialogHeight = 560;
 constexpr QRgb kListBack = 0xFFF7F7FF; // RGB(247, 247, 255)
@@ -78,6 +79,7 @@ void CDataViewDlg::OnInitDialog()
     m_pList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_pList->setShowGrid(true);
     m_pList->verticalHeader()->hide();
+    m_pList->verticalHeader()->setDefaultSectionSize(kRowHeight);
     // The widths are the table's own; they cannot be dragged.
     m_pList->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_pList->horizontalHeader()->setDefaultSectionSize(kColumnWidth);

@@ -103,8 +103,11 @@ void CListCtrlPrint::OnEndPrinting(QPainter&, CPrintInfo&) {}
 QString CListCtrlPrint::PageNumberText(int page, int lastPage) const
 {
     QString text = csPage;
-    text.replace(text.indexOf(QLatin1String("%d")), 2, QString::number(page));
-    text.replace(text.indexOf(QLatin1String("%d")), 2, QString::number(lastPage));
+    for (int number : {page, lastPage}) {
+        const int at = text.indexOf(QLatin1String("%d"));
+        if (at >= 0)
+            text.replace(at, 2, QString::number(number));
+    }
     return text;
 }
 
