@@ -5,9 +5,6 @@
 #include <memory>
 #include <string>
 
-#include <signal.h>
-#include <sys/resource.h>
-
 #include "FileTestSupport.h"
 #include "files/ReportSheet.h"
 #include "model/DeviceImage.h"
@@ -16,7 +13,9 @@
 
 namespace {
 
+using filetest::CFileSizeLimit;
 using filetest::CScratchFolder;
+using filetest::RunCommand;
 using filetest::ReadBytes;
 using filetest::WriteBytes;
 
@@ -45,13 +44,7 @@ std::string ReadSheet(const std::string& path, const std::string& rows)
 {
     const std::string script = path + ".reader.py";
     WriteBytes(script, std::vector<uint8_t>(kReader, kReader + std::char_traits<char>::length(kReader)));
-    const std::string command = std::string(kPython) + " " + script + " " + path + " " + rows;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-    std::string out;
-    char buffer[4096];
-    while (pipe && std::fgets(buffer, sizeof buffer, pipe.get()))
-        out += buffer;
-    pipe.reset();
+    const std::string out = RunCommand(std::string(kPython) + " " + script + " " + path + " " + rows);
     std::remove(script.c_str());
     return out;
 }
@@ -109,19 +102,11 @@ TEST_F(ReportSheetTest, AFailedExportLeavesTheOldFileAndAGoodOneReplacesIt)
     const std::string path = scratch.File("old.xlsx");
     WriteBytes(path, {'o', 'l', 'd'});
 
-    // A file size limit makes every write fail part-way.
-    struct sigaction ignore {}, previous {};
-    ignore.sa_handler = SIG_IGN;
-    ::sigaction(SIGXFSZ, &ignore, &previous);
-    rlimit old {};
-    ::getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 100;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const FileStatus failed = ExportReportSheet(table, path);
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    ::sigaction(SIGXFSZ, &previous, nullptr);
-    EXPECT_EQ(failed, FileStatus::CannotWrite);
+    {
+        CFileSizeLimit full(100);
+        ASSERT_TRUE(full.Ok());
+        EXPECT_EQ(ExportReportSheet(table, path), FileStatus::CannotWrite);
+    }
     EXPECT_EQ(ReadBytes(path), (std::vector<uint8_t>{'o', 'l', 'd'}));
 
     ASSERT_EQ(ExportReportSheet(table, path), FileStatus::Ok);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "PresetCommandsTestChooser.h"
+#include "tests/files/FileTestSupport.h"
 #include "model/DeviceImage.h"
 #include "model/Globals.h"
 #include "files/ParameterTable.h"
@@ -21,15 +22,7 @@
 
 namespace {
 
-std::string RunCommand(const std::string& command)
-{
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-    std::string out;
-    char buffer[4096];
-    while (pipe && std::fgets(buffer, sizeof buffer, pipe.get()))
-        out += buffer;
-    return out;
-}
+using filetest::RunCommand;
 
 bool HavePoppler() { return std::system("pdftotext -v >/dev/null 2>&1") == 0; }
 
