@@ -43,10 +43,10 @@ void CChildFrame::ShowMaximized()
         v->show();
 }
 
-void CChildFrame::InitialUpdate()
+void CChildFrame::InitialUpdate(CLinkSession* session, IDialogHost* dialogs)
 {
     if (m_view && m_doc)
-        m_view->OnInitialUpdate(&m_doc->GetModel());
+        m_view->OnInitialUpdate(&m_doc->GetModel(), session, dialogs);
 }
 
 void CChildFrame::resizeEvent(QResizeEvent* event)

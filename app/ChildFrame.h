@@ -5,6 +5,8 @@
 #include <QWidget>
 
 class CCaptionView;
+class CLinkSession;
+class IDialogHost;
 class CMivraDoc;
 class CMivraView;
 
@@ -19,8 +21,9 @@ public:
     void SetCaptionView(CCaptionView* view);
     // Covers the parent's client area from now on.
     void ShowMaximized();
-    // The view's first update.
-    void InitialUpdate();
+    // The view's first update, with the document's device link and dialogs (either may
+    // be null).
+    void InitialUpdate(CLinkSession* session = nullptr, IDialogHost* dialogs = nullptr);
 
     CMivraView* MainView() const { return m_view; }
     CCaptionView* CaptionView() const { return m_caption; }

@@ -1,6 +1,7 @@
 #include "app/MainFrame.h"
 
 #include <QCloseEvent>
+#include <QIcon>
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QRegion>
@@ -9,14 +10,20 @@
 #include <QShortcut>
 #include <QWindow>
 
-#include "app/AppGlobals.h"
 #include "app/CaptionView.h"
 #include "app/ChildFrame.h"
 #include "app/MivraDoc.h"
+#include "controls/SkinTable.h"
+#include "link/LinkSession.h"
 #include "model/Globals.h"
+#include "view/DialogHost.h"
 #include "view/MivraView.h"
+#include "view/WindowLook.h"
 
 namespace {
+
+// The program's icon (window and task bar).
+constexpr int kAppIconSkin = 273;
 
 // The accelerator keys of the original file menu. There is one document, one device and
 // no document file: a second document would start a second worker on the same device, a
@@ -35,24 +42,18 @@ CMainFrame::CMainFrame()
 {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setWindowTitle(QString::fromStdString(g_strWindowTitle));
+    setWindowIcon(QIcon(LoadSkin(kAppIconSkin)));
     setFixedSize(kFrameWidth, kFrameHeight);
     move(0, 0);
     setAutoFillBackground(true);
     QPalette pal = palette();
-    pal.setBrush(QPalette::Window, g_brDialogBack.style() == Qt::NoBrush
-                                       ? QBrush(QColor::fromRgb(kDialogBackRgb))
-                                       : g_brDialogBack);
+    pal.setBrush(QPalette::Window, DialogBackBrush());
     setPalette(pal);
     InstallDeadAccelerators();
     WatchScreen(screen());
 }
 
-CMainFrame::~CMainFrame()
-{
-    // The view points into the document's model: the child frame goes first.
-    delete m_child;
-    m_child = nullptr;
-}
+CMainFrame::~CMainFrame() { CloseDocument(); }
 
 QRect CMainFrame::VisibleRect(const QSize& window)
 {
@@ -103,20 +104,24 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     if (m_child)
         if (CMivraView* view = m_child->MainView())
             view->StopIo(FALSE);
+    if (m_session)
+        m_session->StopIo(false);
     event->accept();
 }
 
 void CMainFrame::CloseDocument()
 {
-    if (m_child) {
-        if (CMivraView* view = m_child->MainView()) {
+    // The worker stops first; then the view, which points into the session and the
+    // model, goes before them.
+    if (m_child)
+        if (CMivraView* view = m_child->MainView())
             view->StopIo(FALSE);
-            if (g_pMainView == view)
-                g_pMainView = nullptr;
-        }
-        delete m_child;
-        m_child = nullptr;
-    }
+    if (m_session)
+        m_session->StopIo(false);
+    delete m_child;
+    m_child = nullptr;
+    m_dialogs.reset();
+    m_session.reset();
     m_doc.reset();
 }
 
@@ -127,13 +132,19 @@ void CMainFrame::NewDocument(ViewKind kind, bool initialUpdate)
     m_doc->OnNewDocument();
     ++m_documentsOpened;
     m_child = new CChildFrame(this);
-    if (kind == ViewKind::Main)
-        m_child->SetView(new CMivraView(m_child), m_doc.get());
-    else
+    if (kind == ViewKind::Main) {
+        auto* view = new CMivraView(m_child);
+        m_child->SetView(view, m_doc.get());
+        if (m_services.makeSession)
+            m_session = m_services.makeSession(m_doc->GetModel());
+        if (m_services.makeDialogs)
+            m_dialogs = m_services.makeDialogs(*view, m_doc->GetModel(), m_session.get());
+    } else {
         m_child->SetCaptionView(new CCaptionView(this, m_child));
+    }
     m_child->ShowMaximized();
     if (initialUpdate)
-        m_child->InitialUpdate();
+        m_child->InitialUpdate(m_session.get(), m_dialogs.get());
 }
 
 void CMainFrame::OpenMainDocument() { NewDocument(ViewKind::Main, true); }

@@ -6,12 +6,17 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 #include "platform/Types.h"
 
 class CChildFrame;
+class CKTV_Data;
+class CLinkSession;
 class CMivraDoc;
+class CMivraView;
+class IDialogHost;
 class QScreen;
 class QShortcut;
 
@@ -24,11 +29,23 @@ inline constexpr int ID_OPEN_MODE1 = 8000;
 inline constexpr int ID_OPEN_MODE2 = 8300;
 inline constexpr int ID_OPEN_CAPTION_VIEW = 32774;
 
+// What a new document's main view works with, made where the program is wired. Either
+// may be left empty: the view then runs without a device link or without dialogs.
+struct CDocumentServices {
+    std::function<std::unique_ptr<CLinkSession>(CKTV_Data& model)> makeSession;
+    std::function<std::unique_ptr<IDialogHost>(CMivraView& view, CKTV_Data& model, CLinkSession* session)>
+        makeDialogs;
+};
+
 class CMainFrame : public QWidget {
     Q_OBJECT
 public:
     CMainFrame();
     ~CMainFrame() override;
+
+    // Before the first document: how its link session and dialogs are made.
+    void SetDocumentServices(CDocumentServices services) { m_services = std::move(services); }
+    CLinkSession* GetSession() const { return m_session.get(); }
 
     // Opens the program's document with its child frame and main view, and gives the view
     // its first update (start-up).
@@ -63,7 +80,10 @@ private:
     void InstallDeadAccelerators();
     void WatchScreen(QScreen* screen);
 
+    CDocumentServices m_services;
     std::unique_ptr<CMivraDoc> m_doc;
+    std::unique_ptr<CLinkSession> m_session;
+    std::unique_ptr<IDialogHost> m_dialogs;
     CChildFrame* m_child = nullptr;
     int m_documentsOpened = 0;
 };

@@ -17,6 +17,7 @@ const SkinInfo kSkins[] = {
     {239, "239-input.png", 48, 20, SkinKind::Face, SkinState::Normal, SkinLang::Any, "IN"},
     {240, "240-crossover-drop.png", 92, 20, SkinKind::DropFace, SkinState::Normal, SkinLang::Any, ""},
     {241, "241-crossover-drop-hover.png", 92, 20, SkinKind::DropFace, SkinState::Hover, SkinLang::Any, ""},
+    {273, "273-app-icon.png", 64, 64, SkinKind::AppIcon, SkinState::Normal, SkinLang::Any, ""},
     {281, "281-channel-track-lit.png", 58, 130, SkinKind::TrackActive, SkinState::Lit, SkinLang::Any, "channel"},
     {282, "282-fader-thumb-lit.png", 13, 25, SkinKind::ThumbActive, SkinState::Lit, SkinLang::Any, ""},
     {283, "283-channel-track-upper.png", 58, 130, SkinKind::Track, SkinState::Normal, SkinLang::Any, "channel"},
@@ -237,14 +238,6 @@ const SkinInfo kSkins[] = {
     {9042, "9042-position-lit.png", 16, 16, SkinKind::Led, SkinState::Lit, SkinLang::Any, ""},
 };
 
-// Panels of the main background (the graph, the crossover and page area, the channel
-// strips and the input section), with their captions.
-const SkinPanel kMainPanels[] = {
-    {8, 48, 860, 330, "Response", "频响曲线"},
-    {876, 48, 320, 330, "Crossover", "分频器"},
-    {8, 386, 1012, 285, "Output channels", "输出通道"},
-    {1028, 386, 168, 285, "Input", "输入"},
-};
 } // namespace
 
 const SkinInfo* SkinTableBegin() { return std::begin(kSkins); }
@@ -257,5 +250,3 @@ const SkinInfo* FindSkin(int id)
     return it != std::end(kSkins) && it->id == id ? it : nullptr;
 }
 
-const SkinPanel* MainPanelsBegin() { return std::begin(kMainPanels); }
-const SkinPanel* MainPanelsEnd() { return std::end(kMainPanels); }

@@ -22,6 +22,7 @@ enum class SkinKind : uint8_t {
     KeyFace,      // light key face of a bit button (the control draws black text)
     Speaker,      // output switch (icon, no language)
     WindowIcon,   // minimise / close
+    AppIcon,      // the program's icon (window and task bar)
 };
 
 enum class SkinState : uint8_t { Normal, Hover, Pressed, Lit, LitHover };
@@ -46,15 +47,6 @@ const SkinInfo* SkinTableEnd();
 // Key colour of the thumbs (read back from pixel (0,0) by the sliders).
 inline constexpr uint32_t kSkinKeyColour = 0xFFFF00FF;
 
-// Main window geometry that the background is drawn for (the main view places its
-// controls inside these panels).
+// Size of the main window's background bitmaps (the form's layout lives in view/MainLayout).
 inline constexpr int kMainWidth = 1204;
 inline constexpr int kMainHeight = 679;
-inline constexpr int kMainTitleBarHeight = 40;
-struct SkinPanel {
-    int left, top, width, height;
-    const char* english;
-    const char* chinese;
-};
-const SkinPanel* MainPanelsBegin();
-const SkinPanel* MainPanelsEnd();

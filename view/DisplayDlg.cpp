@@ -7,7 +7,7 @@
 
 #include <array>
 
-#include "app/AppGlobals.h"
+#include "view/NoticeOwner.h"
 #include "controls/ControlFonts.h"
 #include "controls/ControlMessages.h"
 #include "controls/FontStatic.h"

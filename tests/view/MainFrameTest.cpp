@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "app/AboutDlg.h"
-#include "app/AppGlobals.h"
 #include "app/CaptionView.h"
 #include "app/ChildFrame.h"
 #include "app/MainFrame.h"
@@ -24,6 +23,7 @@
 #include "model/Globals.h"
 #include "model/KTV_Data.h"
 #include "view/MivraView.h"
+#include "view/WindowLook.h"
 
 namespace {
 
@@ -74,11 +74,11 @@ TEST_F(MainFrameTest, StartUpOpensOneDocumentWithTheMainViewAndTheGraph)
     CChildFrame* child = frame->GetActiveChild();
     ASSERT_NE(child, nullptr);
     EXPECT_EQ(child->geometry(), frame->rect()) << "the child is shown maximised";
-    ASSERT_NE(g_pMainView, nullptr);
-    EXPECT_EQ(child->MainView(), g_pMainView);
-    EXPECT_EQ(g_pMainView->Model(), &frame->GetActiveDocument()->GetModel());
-    EXPECT_EQ(g_pMainView->Graph()->GetMode(), 4);
-    EXPECT_EQ(g_pMainView->Graph()->GetObjectCode(), 768);
+    const CMivraView* view = child->MainView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->ModelPtr(), &frame->GetActiveDocument()->GetModel());
+    EXPECT_EQ(view->Graph()->GetMode(), 4);
+    EXPECT_EQ(view->Graph()->GetObjectCode(), 768);
     EXPECT_EQ(g_nPageKind, 3);
     EXPECT_EQ(g_nCurChannel, 0);
     // The shared fonts and the dialog background.
@@ -98,17 +98,17 @@ TEST_F(MainFrameTest, FileKeysOpenNothingWriteNothingAndPrintNothing)
     QApplication::setActiveWindow(frame);
     (void)QTest::qWaitForWindowActive(frame, 500);
     const CMivraDoc* doc = frame->GetActiveDocument();
-    const CMivraView* view = g_pMainView;
+    CMivraView* view = frame->GetActiveChild()->MainView();
     const int topLevels = QApplication::topLevelWidgets().size();
 
     for (Qt::Key key : {Qt::Key_N, Qt::Key_O, Qt::Key_S, Qt::Key_P}) {
         QTest::keyClick(frame, key, Qt::ControlModifier);
-        QTest::keyClick(g_pMainView->Graph(), key, Qt::ControlModifier);
+        QTest::keyClick(view->Graph(), key, Qt::ControlModifier);
         QCoreApplication::processEvents();
     }
     EXPECT_EQ(frame->DocumentsOpened(), 1);
     EXPECT_EQ(frame->GetActiveDocument(), doc);
-    EXPECT_EQ(g_pMainView, view);
+    EXPECT_EQ(frame->GetActiveChild()->MainView(), view);
     EXPECT_EQ(QApplication::topLevelWidgets().size(), topLevels) << "no dialog opened";
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
@@ -118,8 +118,10 @@ TEST_F(MainFrameTest, FileKeysOpenNothingWriteNothingAndPrintNothing)
 TEST_F(MainFrameTest, ClosingStopsTheWorkerBeforeTheViewGoes)
 {
     std::vector<BOOL> stops;
-    g_pMainView->SetStopIoHandler([&stops](BOOL reset) { stops.push_back(reset); });
+    CMivraView* view = frame->GetActiveChild()->MainView();
+    view->SetStopIoHandler([&stops](BOOL reset) { stops.push_back(reset); });
     EXPECT_TRUE(frame->close());
+    view->SetStopIoHandler({});
     ASSERT_EQ(stops.size(), 1u);
     EXPECT_EQ(stops[0], FALSE);
 }
@@ -132,11 +134,12 @@ TEST_F(MainFrameTest, ViewModeCommandsReplaceTheDocument)
     EXPECT_EQ(g_bChinese, 0);
     EXPECT_EQ(frame->DocumentsOpened(), 2);
     ASSERT_NE(frame->GetActiveChild(), nullptr);
-    EXPECT_EQ(frame->GetActiveChild()->MainView(), g_pMainView) << "mode 2 gives the view its first update";
+    ASSERT_NE(frame->GetActiveChild()->MainView(), nullptr);
+    EXPECT_NE(frame->GetActiveChild()->MainView()->ModelPtr(), nullptr) << "mode 2 gives the view its first update";
 
     EXPECT_TRUE(frame->OnCommand(ID_OPEN_CAPTION_VIEW));
     ASSERT_NE(frame->GetActiveChild()->CaptionView(), nullptr);
-    EXPECT_EQ(g_pMainView, nullptr);
+    EXPECT_EQ(frame->GetActiveChild()->MainView(), nullptr);
     frame->GetActiveChild()->CaptionView()->Mode1Button()->click();
     QCoreApplication::processEvents();
     EXPECT_EQ(g_nViewMode, 1);

@@ -1,9 +1,11 @@
-// Control gallery: renders every skinned control in each of its states to PNG files, so
+// Control gallery: renders every skinned control in each of its states, and the main form
+// offline and connected to the simulator, in both languages, to PNG files, so
 // the look can be checked without the program.
 //   gallery <output folder>
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -38,6 +40,14 @@
 #include "model/Globals.h"
 #include "model/KTV_Data.h"
 #include "model/KTV_OutData.h"
+#include "model/DeviceImage.h"
+#include "model/Music_InData.h"
+#include "link/LinkSession.h"
+#include "tools/devsim/DevSim.h"
+#include "tools/devsim/DevSimHidDevice.h"
+#include "view/DisplayDlg.h"
+#include "view/MainLayout.h"
+#include "view/MivraView.h"
 
 namespace {
 
@@ -601,139 +611,72 @@ bool Graph(const QString& out)
     return ok;
 }
 
-// A sketch of the main window: the background of a language with controls set into its
-// panels, to judge the skins together (the real layout is the main view's).
-class Backdrop : public QWidget {
-public:
-    explicit Backdrop(int id) : m_image(LoadSkinImage(id)) { setFixedSize(m_image.size()); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.drawImage(0, 0, m_image);
-    }
-
-private:
-    QImage m_image;
-};
-
-bool MainSketch(const QString& out, bool chinese)
+// The main form itself (the layout table, the skins and every part), without a device
+// and connected to the in-process simulator that holds the busy channel settings.
+void Tune(CKTV_Data& model)
 {
-    g_bChineseMsg = chinese ? 1 : 0;
-    Backdrop w(chinese ? 285 : 284);
-    const unsigned z = chinese ? 100 : 0;
+    std::unique_ptr<CKTV_Data> busy = BusyModel();
+    for (int c = 0; c < 6; ++c) {
+        CKTV_OutData* out = model.GetOutput(c);
+        out->ApplyPreset(*busy->GetOutput(c == 1 ? 1 : 0));
+        out->SetGain(static_cast<int16_t>(60 - c * 6));
+        out->SetDelay(static_cast<int16_t>(c * 37));
+        out->SetOutputOn(c == 5 ? 0 : 1);
+        out->SetPhase(c == 3 ? 1 : 0);
+    }
+    model.GetMusicInput(0)->SetGain(54);
+    for (int& v : g_bCurveVisible)
+        v = 0;
+}
+
+bool MainForm(const QString& out, bool chinese, bool connected)
+{
     g_bChinese = chinese ? 1 : 0;
-    std::unique_ptr<CKTV_Data> model = BusyModel();
-    auto* graph = new CFStatic(&w);
-    graph->setGeometry(14, 74, 848, 296);
-    graph->SetModel(model.get());
-    graph->ShowOutputChannel(1);
-    graph->SetMode(4);
-    graph->Redraw(17);
-    // Title bar: toolbar, connect, window buttons.
-    for (int c = 1; c <= 4; ++c)
-        Face(&w, 700 + (c - 1) * 76, 8, {8700u + c + (chinese ? 0u : 20u), 8710u + c + (chinese ? 0u : 20u),
-                                          8710u + c + (chinese ? 0u : 20u), 0, 0, 0}, TRUE, 0);
-    Face(&w, 1010, 6, {chinese ? 8751u : 8753u, chinese ? 8740u : 8742u, 0, 0, 0, 0}, TRUE, 0);
-    Face(&w, 1124, 9, {444, 445, 445, 0, 0, 0}, TRUE, 0);
-    Face(&w, 1152, 9, {446, 447, 447, 0, 0, 0}, TRUE, 0);
-    // Crossover panel.
-    const QStringList types = chinese ? QStringList{QStringLiteral("宁克"), QStringLiteral("贝塞尔"), QStringLiteral("巴特沃斯")}
-                                      : QStringList{QStringLiteral("Link_Ril"), QStringLiteral("Bessel"), QStringLiteral("Butter_W")};
-    const QStringList slopes{QStringLiteral("12dB/Oct"), QStringLiteral("24dB/Oct"), QStringLiteral("48dB/Oct")};
-    for (int side = 0; side < 2; ++side) {
-        const int x = 900 + side * 150;
-        auto* cap = new CFontStatic(&w);
-        cap->setGeometry(x, 80, 120, 18);
-        cap->SetFontStyle(QString(), 14, QColor(0x8c, 0x97, 0xab), CFontStatic::kStyleLeft);
-        cap->SetText(side == 0 ? (chinese ? QStringLiteral("高通") : QStringLiteral("High-pass"))
-                               : (chinese ? QStringLiteral("低通") : QStringLiteral("Low-pass")));
-        auto* type = new CComBoxBtn(&w);
-        type->move(x, 104);
-        type->SetBitmaps(240, 241);
-        type->CreateDropList(&w, 5514 + side * 2);
-        for (const QString& t : types)
-            type->AddString(t);
-        type->SetCurSel(side == 0 ? 0 : 2);
-        auto* slope = new CComBoxBtn(&w);
-        slope->move(x, 132);
-        slope->SetBitmaps(240, 241);
-        slope->CreateDropList(&w, 5515 + side * 2);
-        for (const QString& t : slopes)
-            slope->AddString(t);
-        slope->SetCurSel(side);
-        auto* e = new CNumEdit(&w);
-        e->setFont(ArialFont(15));
-        e->setGeometry(x, 162, 84, 20);
-        e->SetRange(20, 20000);
-        e->SetKind(8);
-        e->SetValue(side == 0 ? 60 : 16000);
+    g_bOnline = 0;
+    InitDefaultData();
+    CKTV_Data model;
+    Tune(model);
+    devsim::CDevSim sim;
+    std::unique_ptr<devsim::CDevSimHidScope> usb;
+    if (connected) {
+        model.StoreToImage();
+        sim.SetImage(g_DeviceImage);
+        InitDefaultData();
+        model.LoadFromImage(g_DeviceImage, 0);
+        usb = std::make_unique<devsim::CDevSimHidScope>(sim);
     }
-    // Channel strips.
-    for (int i = 0; i < 6; ++i) {
-        const int x = 24 + i * 166;
-        Face(&w, x + 12, 414, {323u + i + z, 323u + i + z, 323u + i + z, 303u + i + z, 313u + i + z, 313u + i + z}, i == 1, 0);
-        auto* f = new CBitmapSlider(&w);
-        f->move(x + 4, 448);
-        f->SetTrackBitmaps(281, 283, FALSE);
-        f->SetThumbBitmaps(358, 282, TRUE);
-        f->SetRange(0, 60);
-        f->SetMargins(32, 5, 1, 1);
-        f->SetValue(60 - i * 7);
-        f->SetActive(i == 1);
-        auto* e = new CNumEdit(&w);
-        e->setFont(ArialFont(14));
-        e->setGeometry(x + 6, 584, 56, 18);
-        e->SetScale(1.0);
-        e->SetOffset(60.0);
-        e->SetRange(0, 60);
-        e->SetKind(25);
-        e->SetValue(60 - i * 7);
-        e->SetHighlight(i == 1);
-        Face(&w, x + 80, 452, {chinese ? 3324u : 3320u, chinese ? 3327u : 3323u, 0, chinese ? 3326u : 3322u,
-                               chinese ? 3325u : 3321u, 0}, i == 3, 0);
-        Face(&w, x + 82, 482, {235, 234, 234, 236, 236, 236}, i != 5, 0);
-        auto* d = new CNumEdit(&w);
-        d->setFont(ArialFont(14));
-        d->setGeometry(x + 70, 518, 70, 18);
-        d->SetRange(0, 960);
-        d->SetKind(0);
-        d->SetValue(i * 41);
-        auto* lamp = new CSLamp(&w);
-        lamp->setGeometry(x + 150, 448, 8, 130);
-        lamp->Layout();
-        lamp->SetLevel(2 + i);
+    bool ok = true;
+    {
+        CLinkTimings quick;
+        quick.disconnectPauseMs = 10;
+        CLinkSession session(model, quick);
+        CMivraView view;
+        view.resize(kLayoutWidth, kLayoutHeight);
+        view.OnInitialUpdate(&model, &session, nullptr);
+        view.show();
+        QApplication::processEvents();
+        if (connected) {
+            QElapsedTimer t;
+            t.start();
+            while (!(session.IsConnected() && g_bOnline.load()) && t.elapsed() < 5000)
+                QApplication::processEvents(QEventLoop::AllEvents, 20);
+            // Let the notice of the read disappear and the levels arrive.
+            while (t.elapsed() < 1500 || (view.Notice() && view.Notice()->isVisible() && t.elapsed() < 6000))
+                QApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        view.SelectChannel(1);
+        view.Graph()->Redraw(17);
+        QApplication::processEvents();
+        const QString name = QStringLiteral("main-%1-%2.png")
+                                 .arg(chinese ? QStringLiteral("zh") : QStringLiteral("en"),
+                                      connected ? QStringLiteral("online") : QStringLiteral("offline"));
+        const QString path = QDir(out).filePath(name);
+        ok = view.grab().save(path, "PNG");
+        std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
+        session.StopIo(false);
     }
-    Face(&w, 200, 636, {chinese ? 3340u : 3330u, chinese ? 3340u : 3330u, 0, chinese ? 3341u : 3331u,
-                        chinese ? 3341u : 3331u, 0}, TRUE, 0);
-    Face(&w, 270, 636, {chinese ? 3342u : 3332u, chinese ? 3342u : 3332u, 0, chinese ? 3343u : 3333u,
-                        chinese ? 3343u : 3333u, 0}, FALSE, 0);
-    Face(&w, 24, 638, {chinese ? 3302u : 3300u, chinese ? 3303u : 3301u, 0, 0, 0, 0}, TRUE, 0);
-    Face(&w, 90, 638, {chinese ? 8812u : 8822u, chinese ? 8813u : 8823u, 0, chinese ? 8810u : 8820u,
-                       chinese ? 8811u : 8821u, 0}, FALSE, 0);
-    auto* in = new CBitmapSlider(&w);
-    in->move(1070, 430);
-    in->SetTrackBitmaps(357, 357, FALSE);
-    in->SetThumbBitmaps(358, 282, TRUE);
-    in->SetRange(0, 66);
-    in->SetMargins(37, 12, 1, 12);
-    in->SetValue(60);
-    auto* ine = new CNumEdit(&w);
-    ine->setFont(ArialFont(14));
-    ine->setGeometry(1080, 600, 60, 18);
-    ine->SetScale(1.0);
-    ine->SetOffset(60.0);
-    ine->SetRange(0, 66);
-    ine->SetKind(25);
-    ine->SetValue(60);
-    w.show();
-    QApplication::processEvents();
-    const QString path = QDir(out).filePath(chinese ? QStringLiteral("main-sketch-zh.png") : QStringLiteral("main-sketch-en.png"));
-    const bool ok = w.grab().save(path, "PNG");
-    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
-    g_bChineseMsg = 0;
     g_bChinese = 0;
+    g_bChineseMsg = 0;
     return ok;
 }
 
@@ -756,7 +699,8 @@ int main(int argc, char** argv)
     ok = Lists(out) && ok;
     ok = Backgrounds(out) && ok;
     ok = Graph(out) && ok;
-    ok = MainSketch(out, false) && ok;
-    ok = MainSketch(out, true) && ok;
+    for (bool chinese : {false, true})
+        for (bool connected : {false, true})
+            ok = MainForm(out, chinese, connected) && ok;
     return ok ? 0 : 1;
 }

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/AppGlobals.h"
+#include "app/ChildFrame.h"
 #include "app/MainFrame.h"
 #include "app/MivraApp.h"
 #include "app/MivraDoc.h"
@@ -114,7 +114,7 @@ int main(int argc, char* argv[])
     g_bCurveVisible[1] = 1;
     g_bCurveVisible[5] = 1;
 
-    CMivraView* view = g_pMainView;
+    CMivraView* view = frame->GetActiveChild()->MainView();
     CFStatic* graph = view->Graph();
     graph->ShowOutputChannel(0);
     graph->SetMode(4);

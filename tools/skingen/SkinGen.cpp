@@ -19,6 +19,7 @@
 
 #include "controls/SkinIds.h"
 #include "controls/SliderGeometry.h"
+#include "view/MainLayout.h"
 
 namespace {
 
@@ -409,6 +410,40 @@ void DrawTitleBar(QPainter& p, int width, int height, bool chinese)
                chinese ? QStringLiteral("六通道数字音频处理器 · 调音") : QStringLiteral("Six-channel DSP tuning"));
 }
 
+// A recessed field under a numeric edit: the edit draws its white text over it.
+void DrawWell(QPainter& p, const LayoutRect& r)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF f(r.x - 1.5, r.y - 1.5, r.w + 3, r.h + 3);
+    p.setPen(QPen(QColor(0x0a, 0x0d, 0x13), 1));
+    p.setBrush(QColor(0x0f, 0x13, 0x1b));
+    p.drawRoundedRect(f, 3, 3);
+    p.setPen(QPen(QColor(255, 255, 255, 22), 1));
+    p.drawLine(QPointF(f.left() + 3, f.bottom() + 0.5), QPointF(f.right() - 3, f.bottom() + 0.5));
+}
+
+void DrawLabel(QPainter& p, const LayoutLabel& l, bool chinese)
+{
+    const QString text = QString::fromUtf8(chinese ? l.chinese : l.english);
+    QFont f = FaceFont(chinese, chinese ? 12 : 11, l.heading);
+    if (l.heading && !chinese)
+        f.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
+    p.setFont(f);
+    const int align = l.align == LabelAlign::Centre ? Qt::AlignHCenter
+                      : l.align == LabelAlign::Right ? Qt::AlignRight
+                                                      : Qt::AlignLeft;
+    const QRect r(l.rect.x, l.rect.y, l.rect.w, l.rect.h);
+    if (l.heading) {
+        p.setPen(QPen(kAmber, 2));
+        p.drawLine(r.left(), r.center().y() + 1, r.left() + 4, r.center().y() + 1);
+        p.setPen(kText);
+        p.drawText(r.adjusted(10, 0, 0, 0), align | Qt::AlignVCenter, chinese ? text : text.toUpper());
+        return;
+    }
+    p.setPen(kTextDim);
+    p.drawText(r, align | Qt::AlignVCenter, text);
+}
+
 void DrawMainBack(QImage& img, const SkinInfo& s)
 {
     const bool chinese = IsChinese(s);
@@ -419,21 +454,53 @@ void DrawMainBack(QImage& img, const SkinInfo& s)
     p.fillRect(img.rect(), g);
     // Fine brushed texture: faint horizontal lines.
     p.setPen(QColor(255, 255, 255, 6));
-    for (int y = kMainTitleBarHeight; y < img.height(); y += 3)
+    for (int y = kTitleBarHeight; y < img.height(); y += 3)
         p.drawLine(0, y, img.width(), y);
-    DrawTitleBar(p, img.width(), kMainTitleBarHeight, chinese);
-    for (const SkinPanel* panel = MainPanelsBegin(); panel != MainPanelsEnd(); ++panel) {
-        const QRectF r(panel->left + 0.5, panel->top + 0.5, panel->width - 1, panel->height - 1);
-        DrawPanel(p, r, QString::fromUtf8(chinese ? panel->chinese : panel->english), chinese);
+    DrawTitleBar(p, img.width(), kTitleBarHeight, chinese);
+    for (const LayoutPanel& panel : MainPanels()) {
+        const QRectF r(panel.rect.x + 0.5, panel.rect.y + 0.5, panel.rect.w - 1, panel.rect.h - 1);
+        DrawPanel(p, r, QString::fromUtf8(chinese ? panel.chinese : panel.english), chinese);
         DrawScrew(p, r.topRight() + QPointF(-9, 9));
         DrawScrew(p, r.bottomRight() + QPointF(-9, -9));
         DrawScrew(p, r.bottomLeft() + QPointF(9, -9));
     }
+    for (const LayoutEntry& e : MainLayout())
+        if (e.role == CtrlRole::NumEdit && !e.hidden)
+            DrawWell(p, e.rect);
+    for (const LayoutLabel& l : MainLabels())
+        DrawLabel(p, l, chinese);
     // The frame of the window: it is clipped two pixels inside, so the rim sits there.
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(QColor(0x3a, 0x45, 0x5e));
     p.setBrush(Qt::NoBrush);
     p.drawRect(2, 2, img.width() - 5, img.height() - 5);
+}
+
+// The program's icon: a response curve over a fader cap on the panel's graphite.
+void DrawAppIcon(QImage& img, const SkinInfo&)
+{
+    img = QImage(img.size(), QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal w = img.width(), h = img.height();
+    QLinearGradient g(0, 0, 0, h);
+    g.setColorAt(0, QColor(0x2c, 0x34, 0x47));
+    g.setColorAt(1, QColor(0x14, 0x19, 0x23));
+    p.setPen(QPen(kTeal, w / 24));
+    p.setBrush(g);
+    p.drawRoundedRect(QRectF(w * 0.04, h * 0.04, w * 0.92, h * 0.92), w * 0.2, w * 0.2);
+    QPainterPath curve;
+    for (int i = 0; i <= 40; ++i) {
+        const double x = w * (0.16 + 0.68 * i / 40.0);
+        const double y = h * (0.55 - 0.2 * std::sin(i / 40.0 * 6.283) * std::exp(-i / 50.0));
+        i == 0 ? curve.moveTo(x, y) : curve.lineTo(x, y);
+    }
+    p.setPen(QPen(kAmber, w / 14, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(curve);
+    p.setPen(QPen(kText, w / 20, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(w * 0.2, h * 0.8), QPointF(w * 0.8, h * 0.8));
 }
 
 void DrawPageBack(QImage& img, const SkinInfo& s)
@@ -511,6 +578,7 @@ QImage Draw(const SkinInfo& s)
     case SkinKind::KeyFace: DrawKeyFace(img, s); break;
     case SkinKind::Speaker: DrawSpeaker(img, s); break;
     case SkinKind::WindowIcon: DrawWindowIcon(img, s); break;
+    case SkinKind::AppIcon: DrawAppIcon(img, s); break;
     }
     return img;
 }

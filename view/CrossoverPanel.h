@@ -1,0 +1,63 @@
+#pragma once
+// The crossover of the current channel beside the graph: high-pass and low-pass type,
+// slope and frequency. Every change goes to the current channel's filter and to the same
+// filter of every channel of its link group; the high-pass never rises above the
+// low-pass, nor the low-pass below the high-pass.
+
+#include <QObject>
+
+class CComBoxBtn;
+class CFilter;
+class CNumEdit;
+class CNumSpin;
+class IMainForm;
+
+// Graph items of the two crossover filters.
+inline constexpr int kGraphItemHighPass = 31;
+inline constexpr int kGraphItemLowPass = 32;
+
+class CCrossoverPanel : public QObject {
+    Q_OBJECT
+public:
+    explicit CCrossoverPanel(IMainForm& form);
+
+    void OnHighPassType();
+    void OnHighPassSlope();
+    void OnHighPassFreq();
+    void OnLowPassType();
+    void OnLowPassSlope();
+    void OnLowPassFreq();
+    // A drop-list choice; false for a list id that is not the crossover's.
+    bool OnDropListSelect(int listId);
+    // A crossover dragged on the graph (item 31 or 32).
+    void ApplyGraphChange(int item);
+
+    void RefreshCrossover();
+    void ApplyLanguage(bool chinese);
+
+    CComBoxBtn* HighPassType() const { return m_pHpType; }
+    CComBoxBtn* HighPassSlope() const { return m_pHpSlope; }
+    CComBoxBtn* LowPassType() const { return m_pLpType; }
+    CComBoxBtn* LowPassSlope() const { return m_pLpSlope; }
+    CNumEdit* HighPassEdit() const { return m_pHpEdit; }
+    CNumEdit* LowPassEdit() const { return m_pLpEdit; }
+    CNumSpin* HighPassSpin() const { return m_pHpSpin; }
+    CNumSpin* LowPassSpin() const { return m_pLpSpin; }
+
+private:
+    enum class Field { Type, Slope, Frequency };
+    CFilter* Filter(int channel, bool highPass) const;
+    // Sets the field on the current channel's filter and on the same filter of every
+    // channel linked with it, then redraws the graph with that filter highlighted.
+    void Apply(bool highPass, Field field, int value);
+
+    IMainForm& m_form;
+    CComBoxBtn* m_pHpType = nullptr;
+    CComBoxBtn* m_pHpSlope = nullptr;
+    CComBoxBtn* m_pLpType = nullptr;
+    CComBoxBtn* m_pLpSlope = nullptr;
+    CNumEdit* m_pHpEdit = nullptr;
+    CNumEdit* m_pLpEdit = nullptr;
+    CNumSpin* m_pHpSpin = nullptr;
+    CNumSpin* m_pLpSpin = nullptr;
+};

@@ -1,0 +1,97 @@
+#include "view/EqCommands.h"
+
+#include <mutex>
+
+#include "controls/XPButton.h"
+#include "link/LinkSession.h"
+#include "model/ChannelLink.h"
+#include "model/Filter.h"
+#include "model/Globals.h"
+#include "model/KTV_Data.h"
+#include "model/KTV_OutData.h"
+#include "model/ValueTables.h"
+#include "view/FormControls.h"
+#include "view/MainForm.h"
+#include "view/MainIds.h"
+#include "view/MainTexts.h"
+
+CEqCommands::CEqCommands(IMainForm& form) : QObject(form.FormWidget()), m_form(form)
+{
+    QWidget* w = form.FormWidget();
+    m_pReset = BuildButton(w, IDC_EQ_RESET);
+    m_pAllBypass = BuildButton(w, IDC_ALL_BYPASS);
+    m_pEqMode = BuildButton(w, IDC_EQ_MODE);
+    connect(m_pReset, &QAbstractButton::clicked, this, [this] { OnResetEq(); });
+    // The page's commands run after this click has been handled, as a posted message.
+    connect(m_pAllBypass, &QAbstractButton::clicked, this, [this] {
+        if (m_pageAllBypass)
+            QMetaObject::invokeMethod(this, m_pageAllBypass, Qt::QueuedConnection);
+    });
+    connect(m_pEqMode, &QAbstractButton::clicked, this, [this] {
+        if (m_pageEqMode)
+            QMetaObject::invokeMethod(this, m_pageEqMode, Qt::QueuedConnection);
+    });
+}
+
+void CEqCommands::SetPageActions(std::function<void()> allBypass, std::function<void()> eqMode)
+{
+    m_pageAllBypass = std::move(allBypass);
+    m_pageEqMode = std::move(eqMode);
+}
+
+void CEqCommands::OnResetEq()
+{
+    if (!m_form.AskOkCancel(Text(MainText::ResetQuestion, g_bChinese != 0)))
+        return;
+    ResetLinked();
+}
+
+void CEqCommands::ResetLinkedEq() { ResetLinked(); }
+void CEqCommands::ResetLinkedEqForMode() { ResetLinked(); }
+
+void CEqCommands::ResetLinked()
+{
+    const int current = m_form.CurrentChannel();
+    CLinkSession* session = m_form.Session();
+    {
+        std::lock_guard lock(g_csSendQueue);
+        if (session)
+            session->MuteLinkedChannels(current, true);
+        for (int c = 0; c < kLinkedChannels; ++c)
+            if (c == current || IsLinkedTo(current, c))
+                ResetChannelEq(c);
+        if (session)
+            session->MuteLinkedChannels(current, false);
+    }
+    m_form.RefreshOutputPage();
+    m_form.RedrawGraph(-1);
+}
+
+void CEqCommands::ResetChannelEq(int channel)
+{
+    CKTV_OutData* out = m_form.Model().GetOutput(channel);
+    {
+        std::lock_guard lock(g_csSendQueue);
+        for (int i = 0; i < CKTV_OutData::kBands; ++i)
+            out->GetBand(i)->Reset(g_IsoFreq[i]);
+    }
+    if (m_form.IsConnected())
+        if (CLinkSession* session = m_form.Session())
+            session->SendChannelBlockMuted(channel);
+}
+
+void CEqCommands::ShowAllBypass(bool on) { m_pAllBypass->SetCheck(on ? TRUE : FALSE); }
+void CEqCommands::ShowEqMode(bool graphic) { m_pEqMode->SetCheck(graphic ? TRUE : FALSE); }
+
+void CEqCommands::ApplyLanguage(bool chinese)
+{
+    if (chinese) {
+        m_pEqMode->SetBitmaps(3318, 3319, 3319, 3316, 3317, 3317);
+        m_pReset->SetBitmaps(3302, 3303, 3303, 3302, 3303, 3303);
+        m_pAllBypass->SetBitmaps(8812, 8813, 8813, 8810, 8811, 8811);
+    } else {
+        m_pEqMode->SetBitmaps(3312, 3313, 3311, 3310, 3311, 3311);
+        m_pReset->SetBitmaps(3300, 3301, 3301, 3300, 3301, 3301);
+        m_pAllBypass->SetBitmaps(8822, 8823, 8823, 8820, 8821, 8821);
+    }
+}

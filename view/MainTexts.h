@@ -1,0 +1,36 @@
+#pragma once
+// Every text the main form shows, in both languages side by side. A window asks for a
+// text by its key and the current language.
+
+#include <QString>
+#include <QStringList>
+
+enum class MainText {
+    // Captions of the toolbar buttons (their faces carry the text; the caption names them).
+    ToolAbout,
+    ToolReport,
+    ToolSystem,
+    ToolProgram,
+    PresetNameCaption,
+    // Delay unit keys and the hidden unit list.
+    UnitMs,
+    UnitCm,
+    UnitInch,
+    // Questions and message-box buttons.
+    ResetQuestion,
+    ButtonOk,
+    ButtonCancel,
+};
+
+QString Text(MainText key, bool chinese);
+
+// Entries of the crossover type lists and slope lists (the slope list ends with the off
+// entry), the delay unit list, and the listening position captions (positions 0..3).
+QStringList CrossoverTypeTexts(bool chinese);
+QStringList CrossoverSlopeTexts(bool chinese);
+QStringList DelayUnitListTexts(bool chinese);
+QString PositionCaption(int position, bool chinese);
+
+// A delay of `steps` samples in the unit (0 ms, 1 cm, 2 inch) with its unit text,
+// formatted without regard to the locale.
+QString FormatDelayText(int steps, int unit, bool chinese);

@@ -1,0 +1,3 @@
+#include "view/NoticeOwner.h"
+
+QWidget* g_pNoticeOwner = nullptr;
