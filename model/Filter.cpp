@@ -1,6 +1,7 @@
 #include "model/Filter.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "model/Conversions.h"
@@ -65,9 +66,17 @@ std::string QNumber(int bandwidthIndex)
     return FormatFixed(q, q > 10 ? 2 : 3);
 }
 
+// Filters are computed on both threads (the worker loads the image), so the numbers come
+// from one atomic counter.
+uint64_t NewPowerRevision()
+{
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 } // namespace
 
-CFilter::CFilter() { std::fill_n(m_Power, kPowerPoints, 1.0); }
+CFilter::CFilter() : m_nPowerRevision(NewPowerRevision()) { std::fill_n(m_Power, kPowerPoints, 1.0); }
 
 int CFilter::GetDeviceGain() const
 {
@@ -403,8 +412,9 @@ void CFilter::ComputeResponse()
             ComputeLowPass();
         break;
     default:
-        break;
+        return; // the response stays
     }
+    m_nPowerRevision = NewPowerRevision();
     m_bResponseStale = true;
     m_bPolygonStale = true;
 }
@@ -412,7 +422,7 @@ void CFilter::ComputeResponse()
 void CFilter::SetFlat()
 {
     std::fill_n(m_Power, kPowerPoints, 1.0);
-    m_dPowerDecades = 0.0;
+    m_nPowerSections = 0;
 }
 
 // A peaking band is designed at the grid point nearest to its frequency.
@@ -420,25 +430,25 @@ void CFilter::ComputePeaking()
 {
     const double centre = GridFreq(FreqToIndex(m_nFrequency));
     SectionPower(PeakingSection(centre, m_dGain, m_dBandwidth), m_Power);
-    m_dPowerDecades = PowerDecades(m_Power);
+    m_nPowerSections = 1;
 }
 
 void CFilter::ComputeShelf()
 {
     SectionPower(ShelfSection(m_nType, m_nSlope, m_nFrequency, m_dGain), m_Power);
-    m_dPowerDecades = PowerDecades(m_Power);
+    m_nPowerSections = 1;
 }
 
 void CFilter::ComputeHighPass()
 {
-    HighPassPower(m_nCrossoverType, CrossoverCase(m_nSlope, m_nSlopeSet), m_nFrequency, m_Power);
-    m_dPowerDecades = PowerDecades(m_Power);
+    m_nPowerSections =
+        HighPassPower(m_nCrossoverType, CrossoverCase(m_nSlope, m_nSlopeSet), m_nFrequency, m_Power);
 }
 
 void CFilter::ComputeLowPass()
 {
-    LowPassPower(m_nCrossoverType, CrossoverCase(m_nSlope, m_nSlopeSet), m_nFrequency, m_Power);
-    m_dPowerDecades = PowerDecades(m_Power);
+    m_nPowerSections =
+        LowPassPower(m_nCrossoverType, CrossoverCase(m_nSlope, m_nSlopeSet), m_nFrequency, m_Power);
 }
 
 const double* CFilter::GetResponse() const

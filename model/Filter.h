@@ -144,8 +144,11 @@ public:
     // Power ratios |H|^2 at the grid points, kPowerPoints of them: what the channel curve
     // multiplies. Kept up to date by every setter.
     const double* GetPower() const { return m_Power; }
-    // PowerDecades of GetPower: 0 for a flat filter.
-    double GetPowerDecades() const { return m_dPowerDecades; }
+    // How many sections GetPower is the product of: 0 for a flat filter (exactly 1).
+    int GetPowerSections() const { return m_nPowerSections; }
+    // Names the power ratios: a new number, unique in the program, whenever they are
+    // recomputed, so that a sum over filters knows which of them it has seen.
+    uint64_t GetPowerRevision() const { return m_nPowerRevision; }
     // The gain in dB at grid index 0..240, derived from the power ratios when it is first
     // asked for after a change: only the graph's drawing of one band wants it.
     const double* GetResponse() const;
@@ -191,7 +194,8 @@ private:
     int CrossoverDragResult(int newFrequency, int partnerFrequency) const;
 
     double m_Power[kPowerPoints];
-    double m_dPowerDecades = 0.0;
+    int m_nPowerSections = 0;
+    uint64_t m_nPowerRevision = 0;
     mutable double m_Response[kGridPoints] = {};
     mutable bool m_bResponseStale = false;
     CPoint m_ptDragAnchor;

@@ -1,7 +1,9 @@
 #include "model/FilterResponse.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -238,15 +240,16 @@ int BesselLowPassSections(int slopeCase, double f, CBiquad* out)
 }
 
 // The product of the sections' ratios; no section at all is 0 dB.
-void SectionsPower(const CBiquad* sections, int count, double* out)
+int SectionsPower(const CBiquad* sections, int count, double* out)
 {
     if (count == 0) {
         Fill(out, 1.0);
-        return;
+        return 0;
     }
     SectionPower(sections[0], out);
     for (int j = 1; j < count; ++j)
         MultiplySectionPower(sections[j], out);
+    return count;
 }
 
 bool IsCrossoverInTables(int crossoverType, int slopeCase)
@@ -287,34 +290,6 @@ void MultiplySectionPower(const CBiquad& section, double* out)
     if (IsUnity(section))
         return;
     SectionPoints<true>(section, out);
-}
-
-// Four lanes of minimum and maximum, which the compiler keeps in vector registers: a
-// single running minimum would wait on each compare.
-double PowerDecades(const double* power)
-{
-    constexpr int kLanes = 4;
-    double low[kLanes];
-    double high[kLanes];
-    for (int k = 0; k < kLanes; ++k)
-        low[k] = high[k] = power[0];
-    int i = 0;
-    for (; i + kLanes <= kGridPoints; i += kLanes) {
-        for (int k = 0; k < kLanes; ++k) {
-            const double p = power[i + k];
-            low[k] = p < low[k] ? p : low[k];
-            high[k] = p > high[k] ? p : high[k];
-        }
-    }
-    for (; i < kGridPoints; ++i) {
-        low[0] = std::min(low[0], power[i]);
-        high[0] = std::max(high[0], power[i]);
-    }
-    for (int k = 1; k < kLanes; ++k) {
-        low[0] = std::min(low[0], low[k]);
-        high[0] = std::max(high[0], high[k]);
-    }
-    return std::max(std::fabs(std::log10(low[0])), std::fabs(std::log10(high[0])));
 }
 
 CBiquad PeakingSection(double centreHz, double gainDb, double bandwidthOctaves)
@@ -403,49 +378,57 @@ int LowPassSections(int crossoverType, int slopeCase, double f, CBiquad* out)
     }
 }
 
-void HighPassPower(int crossoverType, int slopeCase, double f, double* out)
+int HighPassPower(int crossoverType, int slopeCase, double f, double* out)
 {
     CBiquad sections[kCrossoverSectionsMax];
-    SectionsPower(sections, HighPassSections(crossoverType, slopeCase, f, sections), out);
+    return SectionsPower(sections, HighPassSections(crossoverType, slopeCase, f, sections), out);
 }
 
-void LowPassPower(int crossoverType, int slopeCase, double f, double* out)
+int LowPassPower(int crossoverType, int slopeCase, double f, double* out)
 {
     CBiquad sections[kCrossoverSectionsMax];
-    SectionsPower(sections, LowPassSections(crossoverType, slopeCase, f, sections), out);
+    return SectionsPower(sections, LowPassSections(crossoverType, slopeCase, f, sections), out);
 }
-// Partial products stay within 1e-300 .. 1e300, well inside the normal range of a double,
-// so that no factor is lost to underflow or overflow before the logarithm.
+// A running product that starts in [1, 2) stays within 1e-300 .. 1e300, well inside the
+// normal range of a double, for as many sections as this leaves room for; then its
+// power of two is taken out. Each section moves it by at most kSectionDecadesMax.
 constexpr double kProductDecadesMax = 300.0;
+constexpr double kSectionDecadesMax = 30.0; // the +-300 dB clamp of a section
+constexpr double kMantissaDecades = 0.31;   // log10 of 2, rounded up
+constexpr double kDbPerOctave = 3.0102999566398120; // 10 log10(2)
+constexpr uint64_t kMantissaBits = (uint64_t{1} << 52) - 1;
+constexpr uint64_t kExponentOfOne = uint64_t{1023} << 52;
+constexpr int kExponentShift = 52;
+constexpr int64_t kExponentBias = 1023;
 
-CPowerProduct::CPowerProduct() { Fill(m_Product, 1.0); }
+CPowerProduct::CPowerProduct() { Fill(m_Mantissa, 1.0); }
 
-void CPowerProduct::Multiply(const double* __restrict power, double decades)
+void CPowerProduct::Multiply(const double* __restrict power, int sections)
 {
-    if (decades == 0)
+    if (sections <= 0)
         return; // exactly 1 everywhere
+    const double decades = kSectionDecadesMax * sections;
     if (m_dDecades + decades > kProductDecadesMax)
-        Flush();
+        Renormalise();
     for (int i = 0; i < kPowerPoints; ++i)
-        m_Product[i] *= power[i];
+        m_Mantissa[i] *= power[i];
     m_dDecades += decades;
 }
 
-// Only filters at the ends of their ranges (sections held at the clamp) fill the budget;
-// a channel of ordinary filters never flushes before ToDb.
-void CPowerProduct::Flush()
+// Every value is a positive normal double here, so its exponent field is its power of two:
+// scaling by it is exact.
+void CPowerProduct::Renormalise()
 {
-    for (int i = 0; i < kGridPoints; ++i)
-        m_Db[i] = (m_bHasDb ? m_Db[i] : 0.0) + PowerRatioToDb(m_Product[i]);
-    m_bHasDb = true;
-    Fill(m_Product, 1.0);
-    m_dDecades = 0;
+    for (int i = 0; i < kPowerPoints; ++i) {
+        const uint64_t bits = std::bit_cast<uint64_t>(m_Mantissa[i]);
+        m_Exponent[i] += static_cast<int64_t>(bits >> kExponentShift) - kExponentBias;
+        m_Mantissa[i] = std::bit_cast<double>((bits & kMantissaBits) | kExponentOfOne);
+    }
+    m_dDecades = kMantissaDecades;
 }
 
 void CPowerProduct::ToDb(double* dB) const
 {
-    for (int i = 0; i < kGridPoints; ++i) {
-        const double tail = PowerRatioToDb(m_Product[i]);
-        dB[i] = m_bHasDb ? m_Db[i] + tail : tail;
-    }
+    for (int i = 0; i < kGridPoints; ++i)
+        dB[i] = PowerRatioToDb(m_Mantissa[i]) + kDbPerOctave * static_cast<double>(m_Exponent[i]);
 }

@@ -13,6 +13,8 @@
 // once; every other step follows the device's formulas in their own order, so that the
 // ratios agree with a point-by-point evaluation bit for bit.
 
+#include <cstdint>
+
 #include "model/ValueTables.h"
 
 // One section H(z) = (b0 + b1 z^-1 + b2 z^-2) / (a0 + a1 z^-1 + a2 z^-2).
@@ -60,29 +62,25 @@ double PowerRatioToDb(double ratio);
 // multiplies them in.
 void SectionPower(const CBiquad& section, double* out);
 void MultiplySectionPower(const CBiquad& section, double* out);
-// The largest |log10| of the ratios at the grid points: how far the curve reaches from
-// 0 dB, in decades. 0 exactly when every ratio is exactly 1.
-double PowerDecades(const double* power);
-
 // Sums the dB curves of several filters by multiplying their power ratios and taking one
-// logarithm per grid point at the end. A product that could leave the range of a double
-// (filters held at the clamp) is turned into dB early and the rest multiplied afresh, so
-// the sum is what adding the dB curves gives, whatever the filters.
+// logarithm per grid point at the end. Whenever the product could leave the range of a
+// double (each section may reach the +-300 dB clamp), its powers of two are split off
+// exactly, so the sum is what adding the dB curves gives, whatever the filters.
 class CPowerProduct {
 public:
     CPowerProduct();
-    // power: kPowerPoints ratios; decades: their PowerDecades.
-    void Multiply(const double* power, double decades);
+    // power: kPowerPoints ratios, each the product of `sections` section ratios; 0
+    // sections: exactly 1 everywhere, skipped.
+    void Multiply(const double* power, int sections);
     // The sum in dB at grid points 0..kGridPoints-1.
     void ToDb(double* dB) const;
 
 private:
-    void Flush();
+    void Renormalise();
 
-    double m_Product[kPowerPoints];
-    double m_Db[kGridPoints] = {};
-    double m_dDecades = 0.0;
-    bool m_bHasDb = false;
+    double m_Mantissa[kPowerPoints];
+    int64_t m_Exponent[kPowerPoints] = {};
+    double m_dDecades = 0.0; // how far the mantissas may be from 1, at most
 };
 
 // Filter designs. A section that the tables mark as absent is a unity section.
@@ -101,6 +99,7 @@ int HighPassSections(int crossoverType, int slopeCase, double f, CBiquad* out);
 int LowPassSections(int crossoverType, int slopeCase, double f, CBiquad* out);
 
 // Fills out[0..kPowerPoints) with the crossover's power ratios, the product of its
-// sections; a crossover type or case outside the tables gives 1 (0 dB) everywhere.
-void HighPassPower(int crossoverType, int slopeCase, double f, double* out);
-void LowPassPower(int crossoverType, int slopeCase, double f, double* out);
+// sections, and returns how many sections that is; a crossover type or case outside the
+// tables gives 1 (0 dB) everywhere and 0 sections.
+int HighPassPower(int crossoverType, int slopeCase, double f, double* out);
+int LowPassPower(int crossoverType, int slopeCase, double f, double* out);

@@ -153,10 +153,55 @@ void CKTVEQ::SetGraphRect(const CRect& rect)
 // logarithm per grid point.
 void CKTVEQ::ChannelResponse(double* dB) const
 {
+    RefreshSum();
+    std::copy_n(m_SumDb, kGridPoints, dB);
+}
+
+void CKTVEQ::MultiplyAllBut(int excluded, CPowerProduct& product) const
+{
+    for (int k = 0; k < GetSize(); ++k) {
+        if (k != excluded)
+            product.Multiply(m_Filters[static_cast<size_t>(k)]->GetPower(),
+                             m_Filters[static_cast<size_t>(k)]->GetPowerSections());
+    }
+}
+
+// The rest product stays valid as long as no filter but the excluded one changes: each
+// call either keeps it, builds it for the one filter that changed, or drops it.
+void CKTVEQ::RefreshSum() const
+{
+    const int n = GetSize();
+    if (static_cast<int>(m_SeenRevisions.size()) != n) {
+        m_SeenRevisions.assign(static_cast<size_t>(n), 0); // no filter has revision 0
+        m_nRestExcluded = -1;
+    }
+    int changed = 0;
+    int last = -1;
+    for (int k = 0; k < n; ++k) {
+        const uint64_t revision = m_Filters[static_cast<size_t>(k)]->GetPowerRevision();
+        if (revision != m_SeenRevisions[static_cast<size_t>(k)]) {
+            m_SeenRevisions[static_cast<size_t>(k)] = revision;
+            ++changed;
+            last = k;
+        }
+    }
+    if (changed == 0)
+        return;
     CPowerProduct product;
-    for (const auto& f : m_Filters)
-        product.Multiply(f->GetPower(), f->GetPowerDecades());
-    product.ToDb(dB);
+    if (changed == 1) {
+        if (last != m_nRestExcluded) {
+            m_Rest = CPowerProduct();
+            MultiplyAllBut(last, m_Rest);
+            m_nRestExcluded = last;
+        }
+        product = m_Rest;
+        const CFilter& f = *m_Filters[static_cast<size_t>(last)];
+        product.Multiply(f.GetPower(), f.GetPowerSections());
+    } else {
+        m_nRestExcluded = -1;
+        MultiplyAllBut(-1, product);
+    }
+    product.ToDb(m_SumDb);
 }
 
 void CKTVEQ::UpdateCurve()

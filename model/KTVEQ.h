@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/Filter.h"
+#include "model/FilterResponse.h"
 #include "model/ValueTables.h"
 #include "platform/Rect.h"
 
@@ -49,6 +50,8 @@ public:
     // Curve: x on the grid columns, y the summed response's row (both + the plot margins).
     void SetGraphRect(const CRect& rect);
     // The channel's gain in dB at grid index 0..240: the sum of its filters' responses.
+    // Kept between calls: while nothing changed it is copied, and while one filter alone
+    // keeps changing (a drag) only that filter is multiplied in afresh.
     void ChannelResponse(double* dB) const;
     void UpdateCurve();
     const CPoint* GetCurve() const { return m_Curve; }
@@ -79,7 +82,15 @@ private:
     void BuildInputBands(const int* table, int tableSize, int count, int slot, int lowPassFrequency);
     void AppendInputCrossover(int type, int frequency, int slot);
 
+    void RefreshSum() const;
+    void MultiplyAllBut(int excluded, CPowerProduct& product) const;
+
     std::vector<std::unique_ptr<CFilter>> m_Filters;
+    // The channel sum and what it was made from.
+    mutable std::vector<uint64_t> m_SeenRevisions;
+    mutable CPowerProduct m_Rest; // every filter but m_nRestExcluded, while that is >= 0
+    mutable int m_nRestExcluded = -1;
+    mutable double m_SumDb[kGridPoints] = {};
     CPoint m_Curve[kGridPoints];
     CurvePointF m_CurveF[kGridPoints];
     int m_nPlotHeight = 0;
