@@ -7,9 +7,11 @@
 #include <cmath>
 #include <vector>
 
+#include "model/Conversions.h"
 #include "model/Filter.h"
 #include "model/FilterResponse.h"
 #include "model/Globals.h"
+#include "model/KTVEQ.h"
 #include "model/ValueTables.h"
 
 namespace {
@@ -131,6 +133,125 @@ void ExpectAllPoints(const double* actual, auto expected, double tol)
 }
 
 constexpr double kProtoTol = 1e-6; // dB; the digital sections are exact bilinear images
+
+const double kShelfM[2][2] = {{2.0, 1.2727272727}, {0.4545454546, 0.76923076923}};
+const double kShelfS[2] = {0.5, 1.3};
+
+// ---- the curves as they have always been computed: each section's gain in dB at each
+// point (its power ratio held within 1e-30 .. 1e30, a zero a0 replaced by 1e-10), summed.
+
+struct CRefSection {
+    double a0, a1, a2, b0, b1, b2;
+};
+
+double Guard(double a0) { return a0 == 0 ? 1e-10 : a0; }
+
+double RefSectionDb(const CRefSection& s, int i)
+{
+    const double w = g_FreqTable[i + 1] * 6.2831852 / 96000;
+    const double c = std::cos(w), sn = std::sin(w);
+    const double a1 = s.a1 / s.a0, a2 = s.a2 / s.a0, b0 = s.b0 / s.a0, b1 = s.b1 / s.a0, b2 = s.b2 / s.a0;
+    const double dr = c + a1 + a2 * c, di = sn - a2 * sn;
+    const double nr = b0 * c + b1 + b2 * c, ni = b0 * sn - b2 * sn;
+    double ratio = (nr * nr + ni * ni) / (dr * dr + di * di);
+    if (!(ratio >= 1e-30))
+        ratio = 1e-30;
+    if (ratio > 1e30)
+        ratio = 1e30;
+    return 20 * std::log10(std::sqrt(ratio));
+}
+
+std::vector<CRefSection> RefCrossoverSections(bool high, int xo, int slopeCase, double f)
+{
+    std::vector<CRefSection> out;
+    if (xo < 0 || xo > 2 || slopeCase < 0 || slopeCase > 6)
+        return out;
+    if (!high && xo == 1) {
+        const double w0 = f / kBesselLowDivisor[slopeCase] * 6.544985e-05;
+        const double t = std::tan(w0 / 2), T = t * t;
+        for (const CProto& p : kBesselLow[slopeCase])
+            out.push_back({Guard(p.p * t + T + p.q), 2 * T - 2 * p.q, T - p.p * t + p.q, T, 2 * T, T});
+        return out;
+    }
+    const auto& table = xo == 0 ? kLinkwitzRiley : xo == 1 ? kBesselHigh : kButterworth;
+    const double f0 = xo == 1 ? f / kBesselHighDivisor[slopeCase] : f;
+    const double w0 = f0 * 6.544985e-05;
+    const double t = std::tan(w0 / 2), sw = std::sin(w0), cw = std::cos(w0);
+    const std::vector<double>& k = table[static_cast<size_t>(slopeCase)].k;
+    for (size_t j = 0; j < k.size(); ++j) {
+        if (j == 0 && FirstOrder(slopeCase))
+            out.push_back(high ? CRefSection{Guard(k[j] * t + 1), k[j] * t - 1, 0, 1, -1, 0}
+                               : CRefSection{Guard(t + k[j]), t - k[j], 0, t, t, 0});
+        else
+            out.push_back(high ? CRefSection{Guard(1 + k[j] * sw), -2 * cw, 1 - k[j] * sw, (1 + cw) / 2, -(1 + cw), (1 + cw) / 2}
+                               : CRefSection{Guard(1 + k[j] * sw), -2 * cw, 1 - k[j] * sw, (1 - cw) / 2, 1 - cw, (1 - cw) / 2});
+    }
+    return out;
+}
+
+std::vector<CRefSection> RefSections(const CFilter& f)
+{
+    const int type = f.GetType();
+    const int fr = f.GetFrequency();
+    if (type <= 2 && f.IsBypassed())
+        return {};
+    const double A = std::pow(10.0, f.GetGain() / 40);
+    if (type == 0) {
+        const double w0 = GridFreq(FreqToIndex(fr)) * 6.544985e-05;
+        const double al = std::sin(w0) * std::sinh(0.69314718 * f.GetBandwidth() * w0 / std::sin(w0));
+        return {{Guard(1 + al / A), -2 * std::cos(w0), 1 - al / A, 1 + al * A, -2 * std::cos(w0), 1 - al * A}};
+    }
+    if (type == 1 || type == 2) {
+        const int slope = f.GetSlope();
+        if (slope < 0 || slope > 1 || f.GetGain() == 0)
+            return {};
+        const double w0 = fr * 6.544985e-05 * kShelfM[type - 1][slope];
+        const double al = std::sin(w0) / 2 * std::sqrt((A + 1 / A) * (1 / kShelfS[slope] - 1) + 2);
+        const double c = std::cos(w0), r = 2 * std::sqrt(A) * al;
+        if (type == 1)
+            return {{Guard((A + 1) + (A - 1) * c + r), -2 * ((A - 1) + (A + 1) * c), (A + 1) + (A - 1) * c - r,
+                     A * ((A + 1) - (A - 1) * c + r), 2 * A * ((A - 1) - (A + 1) * c), A * ((A + 1) - (A - 1) * c - r)}};
+        return {{Guard((A + 1) - (A - 1) * c + r), 2 * ((A - 1) - (A + 1) * c), (A + 1) - (A - 1) * c - r,
+                 A * ((A + 1) + (A - 1) * c + r), -2 * A * ((A - 1) + (A + 1) * c), A * ((A + 1) + (A - 1) * c - r)}};
+    }
+    const int slope = f.GetSlope();
+    if ((type == 3 && fr == 20) || (type == 4 && fr == 20000) || slope == 7)
+        return {};
+    const int slopeCase = f.GetSlopeSet() == 1 && slope == 1 ? 2 : slope;
+    return RefCrossoverSections(type == 3, f.GetCrossoverType(), slopeCase, fr);
+}
+
+double RefFilterDb(const CFilter& f, int i)
+{
+    double sum = 0;
+    for (const CRefSection& s : RefSections(f))
+        sum += RefSectionDb(s, i);
+    return sum;
+}
+
+// Every filter a channel can hold at the edges of its ranges, and a little inside them.
+std::vector<CFilter> EdgeFilters()
+{
+    std::vector<CFilter> filters;
+    for (int type : {3, 4})
+        for (int xo = 0; xo < 3; ++xo)
+            for (int slopeSet : {0, 1})
+                for (int slope = 0; slope <= 7; ++slope)
+                    for (int f : {0, 20, 21, 63, 1000, 19999, 20000})
+                        filters.push_back(MakeCrossover(type, xo, slope, f, slopeSet));
+    for (int f : {0, 20, 21, 1000, 19999, 20000})
+        for (double gain : {-20.0, -0.1, 0.0, 0.1, 20.0})
+            for (int bandwidthIndex : {0, 295})
+                filters.push_back(MakeBand(0, f, gain, bandwidthIndex));
+    for (int type : {1, 2})
+        for (int slope : {0, 1})
+            for (int f : {20, 1000, 2000, 20000})
+                for (double gain : {-20.0, 0.0, 0.1, 20.0})
+                    filters.push_back(MakeBand(type, f, gain, 15, slope));
+    return filters;
+}
+
+constexpr double kUnchangedTol = 1e-9; // dB
 
 } // namespace
 
@@ -268,15 +389,13 @@ TEST_F(FilterResponse, PeakingMatchesPrototypeAndPeaksAtItsGain)
 
 TEST_F(FilterResponse, ShelvesMatchPrototypeWithHalfGainAtDesignFrequency)
 {
-    const double mTable[2][2] = {{2.0, 1.2727272727}, {0.4545454546, 0.76923076923}};
-    const double sTable[2] = {0.5, 1.3};
     for (int type : {1, 2}) {
         for (int slope : {0, 1}) {
             for (double gain : {-12.0, -6.0, 3.0, 6.0, 15.0}) {
                 const CFilter f = MakeBand(type, 1000, gain, 15, slope);
-                const double f0 = 1000 * 6.544985e-05 * mTable[type - 1][slope] / 6.544985e-05;
+                const double f0 = 1000 * 6.544985e-05 * kShelfM[type - 1][slope] / 6.544985e-05;
                 const double A = std::pow(10.0, gain / 40);
-                const double invQ = std::sqrt((A + 1 / A) * (1 / sTable[slope] - 1) + 2);
+                const double invQ = std::sqrt((A + 1 / A) * (1 / kShelfS[slope] - 1) + 2);
                 SCOPED_TRACE(testing::Message() << "type " << type << " slope " << slope << " gain " << gain);
                 ExpectAllPoints(
                     f.GetResponse(),
@@ -391,4 +510,75 @@ TEST_F(FilterResponse, PrecomputedGridAnglesGiveTheFormulasExactly)
         for (int i = 0; i < kGridPoints; ++i)
             ASSERT_EQ(all[i], SectionPowerRatio(s, i)) << i;
     }
+}
+
+// ---- the power-ratio form gives today's curves
+
+TEST_F(FilterResponse, EveryFilterAtTheRangeEdgesGivesTodaysCurve)
+{
+    for (const CFilter& f : EdgeFilters()) {
+        SCOPED_TRACE(testing::Message() << "type " << f.GetType() << " xo " << f.GetCrossoverType() << " set "
+                                        << f.GetSlopeSet() << " slope " << f.GetSlope() << " f "
+                                        << f.GetFrequency() << " gain " << f.GetGain() << " bw "
+                                        << f.GetBandwidth());
+        ExpectAllPoints(f.GetResponse(), [&](int i) { return RefFilterDb(f, i); }, kUnchangedTol);
+    }
+}
+
+TEST_F(FilterResponse, ClampAndA0GuardHoldAsBefore)
+{
+    // A 48 dB/oct Butterworth low-pass designed at 0 Hz has a zero at every grid point:
+    // each of its four sections is held at -300 dB.
+    const CFilter zero = MakeCrossover(4, 2, 6, 0);
+    for (int i = 0; i < kGridPoints; ++i)
+        ASSERT_NEAR(zero.GetResponse()[i], -1200.0, 1e-9) << i;
+    // A Bessel low-pass of 30 dB/oct at 0 Hz: its first-order section has a0 = 0, which
+    // becomes 1e-10; every section then has a zero numerator and is held at -300 dB.
+    const CFilter bessel = MakeCrossover(4, 1, 3, 0);
+    for (int i = 0; i < kGridPoints; ++i)
+        ASSERT_NEAR(bessel.GetResponse()[i], -900.0, 1e-9) << i;
+}
+
+// A channel's sum: every filter of the edge table in turn on an output list, and lists so
+// full of clamped sections that their product leaves the range of a double many times
+// over. Changing one filter again and again (a drag), several at once, or none must give
+// the sum afresh each time.
+TEST_F(FilterResponse, ChannelSumIsTodaysSumWhateverChanges)
+{
+    const std::vector<CFilter> edges = EdgeFilters();
+    CKTVEQ eq;
+    eq.BuildOutputBands(30, 32, CFilter::kRoleFrontLeft, 20, 20000);
+    const auto expectSum = [&](const char* what) {
+        double dB[kGridPoints];
+        eq.ChannelResponse(dB);
+        for (int i = 0; i < kGridPoints; ++i) {
+            double sum = 0;
+            for (int k = 0; k < eq.GetSize(); ++k)
+                sum += RefFilterDb(*eq.GetAt(k), i);
+            ASSERT_NEAR(dB[i], sum, kUnchangedTol) << what << " at grid index " << i;
+        }
+    };
+    expectSum("fresh list");
+    // One filter after another, each kept: every step changes one filter only.
+    for (size_t e = 0; e < edges.size(); e += 7) {
+        *eq.GetAt(static_cast<int>(e % 31)) = edges[e];
+        expectSum("one filter changed");
+    }
+    // The same filter changed repeatedly, as a drag does.
+    for (int f : {900, 1000, 1100, 1000}) {
+        eq.GetLowPass()->SetSlope(6, FALSE);
+        eq.GetLowPass()->SetFrequency(f, FALSE);
+        expectSum("low-pass dragged");
+    }
+    expectSum("nothing changed");
+    // Every filter held at the clamp: 31 bands at 0 Hz (-300 dB each) and two crossovers
+    // of -1200 dB, far beyond what one double holds.
+    for (int k = 0; k < 31; ++k)
+        *eq.GetAt(k) = MakeBand(0, 0, 6.0, 15);
+    *eq.GetHighPass() = MakeCrossover(4, 2, 6, 0);
+    *eq.GetLowPass() = MakeCrossover(4, 2, 6, 0);
+    expectSum("every filter at the clamp");
+    eq.GetAt(3)->SetGainIndex(300);
+    eq.GetAt(3)->SetFrequency(1000, FALSE);
+    expectSum("one band back from the clamp");
 }

@@ -6,7 +6,9 @@
 #include <cmath>
 #include <vector>
 
+#include "model/Bytes.h"
 #include "model/Conversions.h"
+#include "model/CrossoverSlot.h"
 #include "model/Filter.h"
 #include "model/Globals.h"
 #include "model/KTVEQ.h"
@@ -34,6 +36,29 @@ Record RecordOf(CKTVEQ& eq, int i)
     const uint8_t* p = eq.BandRecord(i);
     std::copy(p, p + CKTVEQ::kRecordSize, r.begin());
     return r;
+}
+
+// Everything a loader can leave different in a filter: values, flags, geometry, curve.
+void ExpectSameFilter(const CFilter& a, const CFilter& b)
+{
+    EXPECT_EQ(a.GetType(), b.GetType());
+    EXPECT_EQ(a.GetFrequency(), b.GetFrequency());
+    EXPECT_EQ(a.GetSentFrequency(), b.GetSentFrequency());
+    EXPECT_EQ(a.GetGain(), b.GetGain());
+    EXPECT_EQ(a.IsBypassFlag(), b.IsBypassFlag());
+    EXPECT_EQ(a.IsOff(), b.IsOff());
+    EXPECT_EQ(a.GetBandwidth(), b.GetBandwidth());
+    EXPECT_EQ(a.GetSlope(), b.GetSlope());
+    EXPECT_EQ(a.GetCrossoverType(), b.GetCrossoverType());
+    EXPECT_EQ(a.IsChanged(), b.IsChanged());
+    EXPECT_EQ(a.GetHandleRect(), b.GetHandleRect());
+    EXPECT_EQ(a.GetLowBandwidthRect(), b.GetLowBandwidthRect());
+    EXPECT_EQ(a.GetHighBandwidthRect(), b.GetHighBandwidthRect());
+    EXPECT_EQ(a.GetLabelRect(), b.GetLabelRect());
+    for (int i = 0; i < kGridPoints; ++i) {
+        ASSERT_EQ(a.GetResponse()[i], b.GetResponse()[i]) << i;
+        ASSERT_EQ(a.GetPolygon()[i + 1], b.GetPolygon()[i + 1]) << i;
+    }
 }
 
 } // namespace
@@ -213,6 +238,79 @@ TEST_F(KTVEQ, LoadBandRecord)
         EXPECT_FALSE(f->IsChanged());
         EXPECT_EQ(f->GetSentFrequency(), f->GetFrequency());
         EXPECT_EQ(RecordOf(eq, 5), r.record) << "a loaded record is stored back unchanged";
+    }
+}
+
+// Loading stores the values and computes once; the filter must end exactly as the five
+// setters, one after the other, leave it: online and offline, from a band that was off,
+// elsewhere or already flagged, and for crossovers in their slot.
+TEST_F(KTVEQ, LoadingComputesOnceAndEndsAsTheSettersOneAfterTheOther)
+{
+    const Record records[] = {
+        MakeRecord(8000, 630, 15, 2, 0),   // a rise of many octaves
+        MakeRecord(20, 600, 295, 0, 0),    // a fall, bypassed
+        MakeRecord(20000, 800, 0, 1, 2),   // high shelf at the top
+        MakeRecord(40, 401, 100, 0, 1),    // low shelf
+        MakeRecord(1000, 500, 15, 6, 4),   // a low-pass in a band slot
+        MakeRecord(0, 700, 15, 7, 3),      // no frequency at all
+    };
+    const int band = 9; // 500 Hz before loading
+    for (int online : {0, 1}) {
+        for (int start = 0; start < 3; ++start) {
+            for (const Record& r : records) {
+                SCOPED_TRACE(testing::Message() << "online " << online << " start " << start << " f "
+                                                << GetU16(r.data()) << " type " << int(r[7]));
+                CKTVEQ loaded, stepped;
+                for (CKTVEQ* eq : {&loaded, &stepped}) {
+                    eq->BuildOutputBands(30, 32, CFilter::kRoleFrontLeft, 20, 20000);
+                    eq->SetGraphRect(kPlot);
+                    CFilter* f = eq->GetAt(band);
+                    if (start == 1) {
+                        f->SetGainIndex(260);
+                        f->SetOff(TRUE);
+                    } else if (start == 2) {
+                        g_bOnline = 1;
+                        f->SetFrequency(125, TRUE);
+                    }
+                }
+                g_bOnline = online;
+                ASSERT_TRUE(loaded.LoadBandRecord(r.data(), band));
+                CFilter* f = stepped.GetAt(band);
+                f->SetGainIndex(GetU16(r.data() + 2) - 400);
+                f->SetBandwidthIndex(GetU16(r.data() + 4));
+                f->SetSlope(r[6], TRUE);
+                f->SetType(r[7]);
+                f->SetFrequency(GetU16(r.data()), TRUE);
+                f->StepSentFrequency(FALSE);
+                ExpectSameFilter(*loaded.GetAt(band), *f);
+            }
+        }
+    }
+    const uint8_t slots[][8] = {
+        {0xE8, 0x03, 0, 6, 0x40, 0x1F, 1, 3}, // 1000 Hz LR 48, 8000 Hz Bessel 30
+        {20, 0, 2, 7, 0x20, 0x4E, 2, 2},      // flat at both ends
+        {0, 0, 9, 12, 0, 0, 1, 5},            // nothing the tables hold
+    };
+    for (int online : {0, 1}) {
+        for (const auto& slot : slots) {
+            CKTVEQ loaded, stepped;
+            for (CKTVEQ* eq : {&loaded, &stepped}) {
+                eq->BuildOutputBands(30, 32, CFilter::kRoleFrontRight, 20, 20000);
+                eq->SetGraphRect(kPlot);
+            }
+            g_bOnline = online;
+            LoadCrossoverSlot(loaded.GetHighPass(), loaded.GetLowPass(), slot);
+            for (int k = 0; k < 2; ++k) {
+                CFilter* f = k == 0 ? stepped.GetHighPass() : stepped.GetLowPass();
+                const uint8_t* p = slot + 4 * k;
+                f->SetFrequency(GetU16(p), FALSE);
+                f->SetCrossoverType(p[2], FALSE);
+                f->SetSlope(p[3], FALSE);
+                f->StepSentFrequency(FALSE);
+            }
+            ExpectSameFilter(*loaded.GetHighPass(), *stepped.GetHighPass());
+            ExpectSameFilter(*loaded.GetLowPass(), *stepped.GetLowPass());
+        }
     }
 }
 
