@@ -193,8 +193,7 @@ int CPresetCommands::OpenAllPresetsFile()
     ReloadModel();
     // The position must name one of the four rows before any delay is sent or shown.
     LimitListeningPosition(g_DelayField);
-    if (m_session.IsConnected())
-        m_session.DownloadAllPresets();
+    m_session.DownloadAllPresets(); // nothing while disconnected
     emit refreshControls();
     emit presetNameChanged(FileTitle(path));
     emit applyListeningPosition();

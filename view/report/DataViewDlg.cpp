@@ -54,6 +54,9 @@ CDataViewDlg::CDataViewDlg(CKTV_Data& model, QWidget* parent, IFileChooser* choo
     m_pList = new QTableWidget(this);
     m_pPrint = new QPushButton(this);
     m_pExport = new QPushButton(this);
+    // Enter does not print: neither button is the default.
+    m_pPrint->setAutoDefault(false);
+    m_pExport->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_pPrint);
