@@ -86,6 +86,20 @@ TEST_F(ReportDialogTest, ShowsTheWholeTableInTheLanguageOfTheWindows)
     }
 }
 
+TEST_F(ReportDialogTest, EnterPrintsNothing)
+{
+    auto dlg = Open();
+    int printDialogs = 0;
+    dlg->SetPrintSetup([&](QPrinter&) { return ++printDialogs, false; });
+    dlg->show();
+    dlg->List()->setFocus();
+    QTest::keyClick(dlg->List(), Qt::Key_Return);
+    QTest::keyClick(dlg.get(), Qt::Key_Enter);
+    EXPECT_EQ(printDialogs, 0);
+    QTest::mouseClick(dlg->PrintButton(), Qt::LeftButton);
+    EXPECT_EQ(printDialogs, 1);
+}
+
 TEST_F(ReportDialogTest, ExportStartsInDataFileAndWritesTheChosenFile)
 {
     g_bChinese = FALSE;
