@@ -1,9 +1,14 @@
 #include "files/PresetImages.h"
 
 #include <cstring>
+#include <mutex>
 
+#include "model/Globals.h"
+
+// The worker's reply parser writes the same tables under g_csSendQueue.
 void CPresetImages::Capture()
 {
+    std::lock_guard<std::recursive_mutex> lock(g_csSendQueue);
     std::memcpy(live, g_DeviceImage, sizeof live);
     std::memcpy(groups, g_GroupImages, sizeof groups);
     std::memcpy(system, g_SystemArea, sizeof system);
@@ -13,6 +18,7 @@ void CPresetImages::Capture()
 void CPresetImages::Commit()
 {
     LimitListeningPosition(delay);
+    std::lock_guard<std::recursive_mutex> lock(g_csSendQueue);
     std::memcpy(g_DeviceImage, live, sizeof live);
     std::memcpy(g_GroupImages, groups, sizeof groups);
     std::memcpy(g_SystemArea, system, sizeof system);

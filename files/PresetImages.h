@@ -16,9 +16,10 @@ struct CPresetImages {
     uint8_t system[kSystemAreaSize];
     uint8_t delay[kDelayFieldSize];
 
-    // Copies the program-wide tables into the working copy.
+    // Copies the program-wide tables into the working copy (under g_csSendQueue).
     void Capture();
-    // Limits the current listening position, then copies the working copy back.
+    // Limits the current listening position, then copies the working copy back, under
+    // g_csSendQueue: the worker's reply parser writes the same tables.
     void Commit();
 };
 

@@ -136,13 +136,14 @@ TEST_F(ModelFixture, FreshModelStoresItsConstructionValues)
     EXPECT_EQ(GetU16(fx + 124), 20000);
 }
 
-TEST_F(ModelFixture, StoringLeavesTheBytesTheModelDoesNotOwn)
+// The bytes of the image that no model object carries.
+struct Range {
+    int from;
+    int to;
+    const char* what;
+};
+std::vector<Range> BytesTheModelDoesNotOwn()
 {
-    for (int i = 0; i < kImageSize; ++i)
-        g_DeviceImage[i] = static_cast<uint8_t>(0xA5 ^ i);
-    const Bytes before = Image();
-    model->StoreToImage();
-    struct Range { int from; int to; const char* what; };
     std::vector<Range> untouched = {
         {0, 32, "names"},          {32 + 24, 32 + 120, "effect 24..119"}, {32 + 132, 32 + 134, "effect 132..133"},
         {32 + 135, 32 + 136, "effect 135"}, {32 + 141, 32 + 143, "effect 141..142"},
@@ -155,6 +156,24 @@ TEST_F(ModelFixture, StoringLeavesTheBytesTheModelDoesNotOwn)
         untouched.push_back({b + 266, b + 280, "output 266..279"});
         untouched.push_back({b + 284, b + 288, "output 284..287"});
     }
+    return untouched;
+}
+
+bool OwnedByTheModel(int i)
+{
+    for (const Range& r : BytesTheModelDoesNotOwn())
+        if (i >= r.from && i < r.to)
+            return false;
+    return true;
+}
+
+TEST_F(ModelFixture, StoringLeavesTheBytesTheModelDoesNotOwn)
+{
+    for (int i = 0; i < kImageSize; ++i)
+        g_DeviceImage[i] = static_cast<uint8_t>(0xA5 ^ i);
+    const Bytes before = Image();
+    model->StoreToImage();
+    const std::vector<Range> untouched = BytesTheModelDoesNotOwn();
     const Bytes after = Image();
     for (const auto& r : untouched)
         for (int i = r.from; i < r.to; ++i)
@@ -233,13 +252,16 @@ TEST_F(ModelFixture, WholeImageRoundTripsThroughTheModel)
 
     const Bytes original = Image();
     model->LoadFromImage(g_DeviceImage, 0);
+    // Stored into a cleared image: a field the store forgets stays 0 and shows.
     std::memset(g_DeviceImage, 0, kImageSize);
-    // The bytes the model does not carry come back from the original image.
-    std::memcpy(g_DeviceImage, original.data(), kImageSize);
     model->StoreToImage();
     const Bytes stored = Image();
     for (int i = 0; i < kImageSize; ++i)
-        EXPECT_EQ(stored[i], original[i]) << "image byte " << i;
+        EXPECT_EQ(stored[i], OwnedByTheModel(i) ? original[i] : 0) << "image byte " << i;
+    // The bytes the model does not carry come back from the original image.
+    std::memcpy(g_DeviceImage, original.data(), kImageSize);
+    model->StoreToImage();
+    ASSERT_EQ(Image(), original);
 
     // A second model loading the stored image writes the same bytes again.
     CKTV_Data second;
