@@ -56,7 +56,6 @@ public:
     explicit LinkFixture(TransportKind kind) : m_kind(kind)
     {
         InitDefaultData();
-        g_bChinese = 0;
         g_bOnline = 0;
         g_bBulkTransfer = 0;
         switch (kind) {
@@ -86,10 +85,7 @@ public:
         link.CloseByTransport();
         if (hid) {
             hid->SetChangeSink(nullptr);
-            SetHidDeviceAccess(nullptr);
         }
-        g_nTransport = TRANSPORT_USB_HID;
-        g_bChinese = 1;
     }
 
     // Connects the way the program does on this transport.
@@ -120,6 +116,7 @@ public:
     std::shared_ptr<devsim::CDevSimHidDevice> hid;
     std::unique_ptr<devsim::CDevSimTcpServer> tcp;
     std::unique_ptr<devsim::CDevSimPty> pty;
+    CLinkGlobalsGuard globals; // after the simulator: the installed access lets go of it first
     CRecordingNotify notify;
     CFakeLinkModel model;
     CDeviceLink link; // last: stops before the simulator goes

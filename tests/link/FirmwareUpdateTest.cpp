@@ -22,6 +22,7 @@
 #include "platform/Settings.h"
 #include "tools/devsim/DevSim.h"
 #include "tools/devsim/DevSimHidDevice.h"
+#include "tests/link/LinkTestSupport.h"
 
 using namespace devsim;
 
@@ -201,7 +202,6 @@ protected:
     void SetUp() override
     {
         InitFrameTemplate();
-        g_bChinese = 0;
         sim.SetRebootMs(kRebootMs);
         link.SetNotify(&notify);
         link.Command().SetTransportKind(TRANSPORT_USB_HID);
@@ -279,6 +279,7 @@ protected:
 
     CDevSim sim;
     std::shared_ptr<CDevSimHidDevice> hid = std::make_shared<CDevSimHidDevice>(sim);
+    linktest::CLinkGlobalsGuard globals; // after the simulator: the installed access lets go of it first
     RecordingNotify notify;
     CDeviceLink link;
     CFirmwareUpdate update{link};
@@ -499,7 +500,6 @@ protected:
     void SetUp() override
     {
         InitFrameTemplate();
-        g_bChinese = 0;
         SetSettingsStore(nullptr);
         sim.SetRebootMs(kRebootMs);
         SetHidDeviceAccess(hid);
@@ -512,7 +512,6 @@ protected:
         link.StopIo(TRUE);
         link.CloseByTransport();
         hid->SetChangeSink(nullptr);
-        SetHidDeviceAccess(nullptr);
     }
     // Plays the GUI thread: hands every notice to the link until `done` holds.
     bool Pump(const std::function<bool(const LinkNotice&)>& done, int ms)
@@ -531,6 +530,7 @@ protected:
 
     CDevSim sim;
     std::shared_ptr<CDevSimHidDevice> hid = std::make_shared<CDevSimHidDevice>(sim);
+    linktest::CLinkGlobalsGuard globals; // after the simulator: the installed access lets go of it first
     RecordingNotify notify;
     CDeviceLink link;
     CFirmwareUpdate update{link};
@@ -635,6 +635,7 @@ TEST_F(FirmwareOverLink, CancelStopsTheUpdateAndSaysSo)
 
 TEST(FirmwareSettings, PathAndFolderLiveUnderTheDspMcuKey)
 {
+    linktest::CLinkGlobalsGuard globals;
     SetSettingsStore(nullptr);
     CDeviceLink link;
     {
@@ -651,5 +652,4 @@ TEST(FirmwareSettings, PathAndFolderLiveUnderTheDspMcuKey)
     CFirmwareUpdate again(link);
     again.LoadFirmwarePath();
     EXPECT_EQ(again.GetFirmwarePath(), "/home/user/fw/new.bin");
-    SetSettingsStore(nullptr);
 }

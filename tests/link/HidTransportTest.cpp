@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/link/LinkTestSupport.h"
+
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -229,20 +231,17 @@ TEST(HidDeviceAccessTest, InstalledAccessIsTheOneTransportsUse)
 {
     auto fake = std::make_shared<FakeAccess>();
     fake->devices = {kOurs};
-    const std::shared_ptr<CHidDeviceAccess> previous = GetHidDeviceAccess();
+    linktest::CLinkGlobalsGuard globals;
     SetHidDeviceAccess(fake);
-    {
-        std::unique_ptr<CTransport> transport = CreateTransport(TRANSPORT_USB_HID);
-        EXPECT_EQ(transport->Open(), TransportStatus::Ok);
-        EXPECT_EQ(transport->Describe(), kOurs.path);
-    }
-    SetHidDeviceAccess(previous);
-    EXPECT_EQ(GetHidDeviceAccess(), previous);
+    std::unique_ptr<CTransport> transport = CreateTransport(TRANSPORT_USB_HID);
+    EXPECT_EQ(transport->Open(), TransportStatus::Ok);
+    EXPECT_EQ(transport->Describe(), kOurs.path);
 }
 
 TEST(HidDeviceAccessTest, RealAccessFindsNothingOnAMachineWithoutTheDevice)
 {
     // Runs hidapi for real; this machine has no such device.
+    linktest::CLinkGlobalsGuard globals;
     SetHidDeviceAccess(nullptr);
     CHidTransport transport;
     const TransportStatus status = transport.Open();

@@ -30,9 +30,7 @@ protected:
         InitDefaultData();
         cmd.SetNotifyWnd(&notify);
         cmd.SetTransportKind(TRANSPORT_NETWORK); // end marks count without send positions
-        g_bChinese = 0;
     }
-    void TearDown() override { g_bChinese = 1; }
 
     CSendData* QueuePoll()
     {

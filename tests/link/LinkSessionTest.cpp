@@ -20,6 +20,7 @@
 #include "tools/devsim/DevSim.h"
 #include "tools/devsim/DevSimHidDevice.h"
 #include "tools/devsim/DevSimTcpServer.h"
+#include "tests/link/LinkTestSupport.h"
 
 namespace {
 
@@ -51,16 +52,6 @@ protected:
         SetSettingsStore(std::make_shared<CMemorySettings>());
         InitDefaultData();
     }
-    ~LinkSessionTest() override
-    {
-        SetSettingsStore(m_store);
-        g_nTransport = m_transport;
-        g_strDeviceHost = m_host;
-        g_nDevicePort = m_port;
-        g_strComPort = m_comPort;
-        g_bOnline = 0;
-        g_bBulkTransfer = 0;
-    }
 
     // Runs the event loop until `done` holds.
     static bool SpinUntil(const std::function<bool()>& done, int ms = kPatienceMs)
@@ -75,15 +66,11 @@ protected:
         return true;
     }
 
+    linktest::CLinkGlobalsGuard globals; // first: restored last
     devsim::CDevSim sim;
 
 private:
     std::unique_ptr<QCoreApplication> m_app;
-    std::shared_ptr<CSettingsStore> m_store = GetSettingsStore();
-    int m_transport = g_nTransport.load();
-    std::string m_host = g_strDeviceHost;
-    int m_port = g_nDevicePort;
-    std::string m_comPort = g_strComPort;
 };
 
 // The device holds the program's default image as the model leaves it (the loader

@@ -19,8 +19,44 @@
 #include "model/CommandFrames.h"
 #include "model/DeviceImage.h"
 #include "model/Globals.h"
+#include "platform/Settings.h"
 
 namespace linktest {
+
+// Saves the program-wide state a link test may change and puts it back when it goes,
+// however the test ended (the whole suite runs in one process). Make it the first
+// member of a fixture, or the first object of a test.
+class CLinkGlobalsGuard {
+public:
+    CLinkGlobalsGuard() = default;
+    ~CLinkGlobalsGuard()
+    {
+        SetHidDeviceAccess(m_access);
+        SetSettingsStore(m_store);
+        g_nTransport = m_transport;
+        g_strComPort = m_comPort;
+        g_strDeviceHost = m_host;
+        g_nDevicePort = m_port;
+        g_bOnline = m_online;
+        g_bBulkTransfer = m_bulk;
+        g_bDelayFieldPending = m_delayPending;
+        g_nViewMode = m_viewMode;
+    }
+    CLinkGlobalsGuard(const CLinkGlobalsGuard&) = delete;
+    CLinkGlobalsGuard& operator=(const CLinkGlobalsGuard&) = delete;
+
+private:
+    std::shared_ptr<CHidDeviceAccess> m_access = GetHidDeviceAccess();
+    std::shared_ptr<CSettingsStore> m_store = GetSettingsStore();
+    int m_transport = g_nTransport.load();
+    std::string m_comPort = g_strComPort;
+    std::string m_host = g_strDeviceHost;
+    int m_port = g_nDevicePort;
+    int m_online = g_bOnline.load();
+    int m_bulk = g_bBulkTransfer.load();
+    int m_delayPending = g_bDelayFieldPending.load();
+    int m_viewMode = g_nViewMode;
+};
 
 class CRecordingNotify : public ILinkNotify {
 public:

@@ -8,11 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/link/LinkTestSupport.h"
+
 TEST(TransportChoice, SelectorPicksTheTransport)
 {
-    const std::string savedComPort = g_strComPort;
-    const std::string savedHost = g_strDeviceHost;
-    const int savedTcpPort = g_nDevicePort;
+    linktest::CLinkGlobalsGuard globals;
     g_strComPort = "ttyS7";
     g_strDeviceHost = "127.0.0.1";
     g_nDevicePort = kDeviceTcpPort;
@@ -34,9 +34,6 @@ TEST(TransportChoice, SelectorPicksTheTransport)
     ASSERT_TRUE(usb);
     EXPECT_EQ(usb->Kind(), TRANSPORT_USB_HID);
     EXPECT_EQ(kDeviceTcpPort, 8989);
-    g_strComPort = savedComPort;
-    g_nDevicePort = savedTcpPort;
-    g_strDeviceHost = savedHost;
 }
 
 TEST(TransportChoice, UnopenedTransportsRefuseIo)
