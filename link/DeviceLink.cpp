@@ -5,9 +5,6 @@
 #include <cstring>
 #include <vector>
 
-#include "link/HidTransport.h"
-#include "link/SerialTransport.h"
-#include "link/TcpTransport.h"
 #include "model/CommandFrames.h"
 #include "model/DeviceImage.h"
 #include "model/Globals.h"
@@ -25,30 +22,18 @@ constexpr int kBasicSlot = 31;
 constexpr int kOnOffOffset = 248; // the on/off byte of the basic slot in an output block
 constexpr int kLastChannel = kOutputChannels - 1;
 constexpr int kReadSliceMs = 50;  // a blocked read looks at the quit flag this often
-constexpr int kNetWriteTimeoutMs = 1000;
+constexpr int kPauseSliceMs = 10; // a pause on the worker looks at the quit flag this often
 constexpr int kNoticeOwnerNone = 0;  // the read after connecting disables the main view
 constexpr int kNoticeOwnerGroup = 1; // batches disable the group dialog while it is open
 
 void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-bool SamePath(const std::string& a, const std::string& b)
+// The whole frame is handed out: its send position moves to its end, which is what
+// the end marks over USB wait for.
+void MarkSent(CSendData& frame)
 {
-    return a.size() == b.size()
-        && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-int ReplyWaitMs(TransportKind kind, const CSendData& head, bool firmwareMode)
-{
-    switch (kind) {
-    case TRANSPORT_COM_PORT:
-        return SerialReplyWaitMs(firmwareMode, head.GetReadEnd(kind) || head.GetWriteEnd(kind));
-    case TRANSPORT_NETWORK:
-        return head.GetStepCode() == FW_STEP_MCU_START ? kTcpReplyWaitStep55Ms : kTcpReplyWaitMs;
-    case TRANSPORT_USB_HID:
-    default:
-        return kUsbReadTimeoutMs;
+    uint8_t scratch[kUsbReportSize];
+    while (frame.NextUsbChunk(scratch)) {
     }
 }
 
@@ -61,15 +46,30 @@ bool IsLevelPoll(const CSendData& frame)
 
 } // namespace
 
-CDeviceLink::CDeviceLink()
-{
-    // The serial transport remembers the command in flight; whenever the queue
-    // deletes commands it must forget it first.
-    m_command.SetForgetCommandHook([this] {
-        if (auto* serial = dynamic_cast<CSerialTransport*>(m_transport.get()))
-            serial->ForgetCurrentCommand();
-    });
-}
+// The worker-side helpers as the firmware cycle sees them.
+class CDeviceLink::CPort : public IFirmwarePort {
+public:
+    explicit CPort(CDeviceLink& link) : m_link(link) {}
+    CTransport* Transport() override { return m_link.Transport(); }
+    CKTVCommand& Command() override { return m_link.Command(); }
+    bool IsUsbOpen() const override { return m_link.IsUsbOpen(); }
+    bool Reopen() override
+    {
+        CTransport* transport = m_link.Transport();
+        return transport && transport->Reopen() == TransportStatus::Ok;
+    }
+    void PostFailure() override { m_link.PostFailure(); }
+    void SetFirmwareStep(int step) override { m_link.SetFirmwareStep(step); }
+    bool ShouldStop() const override { return m_link.IsStopFlag() || m_link.IsEventSet(IO_EVENT_QUIT); }
+    ILinkNotify* Notify() const override { return m_link.Notify(); }
+
+private:
+    CDeviceLink& m_link;
+};
+
+CDeviceLink::CDeviceLink() : m_port(std::make_unique<CPort>(*this)) {}
+
+IFirmwarePort& CDeviceLink::FirmwarePort() { return *m_port; }
 
 CDeviceLink::~CDeviceLink()
 {
@@ -136,21 +136,21 @@ void CDeviceLink::WorkerLoop()
     m_bRunning = true;
     m_bAwake = true;
     for (;;) {
-        switch (m_events.Wait(kIoWaitMs)) {
+        switch (m_events.Wait(m_timings.ioWaitMs)) {
         case IO_EVENT_QUIT:
             m_bRunning = false;
             return;
         case IO_EVENT_SUSPEND:
             m_bAwake = false;
             while (m_events.IsSet(IO_EVENT_SUSPEND) && !m_events.IsSet(IO_EVENT_QUIT))
-                Pause(kCyclePauseMs);
+                Pause(m_timings.cyclePauseMs);
             m_bAwake = true;
             break;
         case IO_EVENT_FIRMWARE:
             if (m_command.m_bFirmwareDone || !m_pFirmware)
                 m_events.Reset(IO_EVENT_FIRMWARE);
             else
-                m_pFirmware->UsbFirmwareCycle(*this);
+                m_pFirmware->RunCycle(*m_port);
             break;
         case IO_EVENT_DATA: {
             if (m_bStop || m_command.m_bFirmwareRequest || m_bFailurePosted) {
@@ -162,7 +162,7 @@ void CDeviceLink::WorkerLoop()
             // once: the change goes out within two cycles without waiting out a pause.
             // The idle poll keeps the pace of one cycle per pause.
             if (UsbDataCycle() != CycleResult::QueuedChange)
-                Pause(kCyclePauseMs);
+                Pause(m_timings.cyclePauseMs);
             break;
         }
         default:
@@ -182,17 +182,79 @@ void CDeviceLink::PostFailure()
         return;
     if (!m_bUsbOpen)
         return;
-    // Over the network the failure carries the reconnects made so far.
-    const int kind = TransportKindNow();
-    PostLinkMessage(m_pNotify, WM_DEVICE_FAILURE, 0, kind == TRANSPORT_NETWORK ? m_nNetRetry.load() : kind);
+    PostLinkMessage(m_pNotify, WM_DEVICE_FAILURE, TransportKindNow(), m_nNetRetry.load());
 }
 
-void CDeviceLink::PostNetTimeout()
+bool CDeviceLink::PauseOnWorker(int ms)
 {
-    if (m_bFailurePosted.exchange(true))
-        return;
+    const auto until = Clock::now() + std::chrono::milliseconds(ms);
+    while (Clock::now() < until) {
+        if (m_events.IsSet(IO_EVENT_QUIT) || !m_bUsbOpen)
+            return false;
+        Pause(std::min(kPauseSliceMs, std::max(ms, 1)));
+    }
+    return !m_events.IsSet(IO_EVENT_QUIT);
+}
+
+bool CDeviceLink::OnSilence(CSendData* sent)
+{
+    const TransportPolicy& policy = m_transport->Policy();
+    switch (policy.silence) {
+    case SilenceAction::Resend: {
+        Lock lock(g_csSendQueue);
+        const int tries = m_command.GetHeadCommand() == sent && sent ? sent->GetTries() : 0;
+        if (tries > 0 && tries < policy.tries) {
+            m_command.ResetParser();
+            m_command.RewindHead();
+            return true;
+        }
+        break;
+    }
+    case SilenceAction::Reconnect:
+        return ReconnectOnWorker();
+    case SilenceAction::Fail:
+        break;
+    }
+    PostFailure();
+    return false;
+}
+
+bool CDeviceLink::OnLost()
+{
+    if (m_transport->Policy().silence == SilenceAction::Reconnect)
+        return ReconnectOnWorker();
+    PostFailure();
+    return false;
+}
+
+bool CDeviceLink::ReconnectOnWorker()
+{
+    // The view hears of every missing reply with the reconnects made so far; past the
+    // policy's reconnects the connection is lost.
+    CTransport& transport = *m_transport;
+    const TransportPolicy& policy = transport.Policy();
+    const int made = m_nNetRetry.load();
     if (m_bUsbOpen)
-        PostLinkMessage(m_pNotify, WM_DEVICE_NET_TIMEOUT, 0, m_nNetRetry.load());
+        PostLinkMessage(m_pNotify, WM_DEVICE_NET_TIMEOUT, 0, made);
+    if (made >= policy.tries) {
+        PostFailure();
+        return false;
+    }
+    m_nNetRetry = made + 1;
+    transport.Close();
+    if (!PauseOnWorker(policy.reconnectPauseMs))
+        return false;
+    const bool open = transport.Open() == TransportStatus::Ok;
+    if (!PauseOnWorker(policy.afterReconnectPauseMs))
+        return false;
+    if (!open) {
+        PostFailure();
+        return false;
+    }
+    Lock lock(g_csSendQueue);
+    m_command.ResetParser();
+    m_command.RewindHead(); // the head goes out again
+    return true;
 }
 
 CDeviceLink::CycleResult CDeviceLink::UsbDataCycle()
@@ -201,7 +263,7 @@ CDeviceLink::CycleResult CDeviceLink::UsbDataCycle()
     CTransport* transport = nullptr;
     std::vector<uint8_t> out;
     CSendData* head = nullptr;
-    int replyWaitMs = kUsbReadTimeoutMs;
+    int replyWaitMs = 0;
     {
         Lock lock(g_csSendQueue);
         transport = m_transport.get();
@@ -221,49 +283,18 @@ CDeviceLink::CycleResult CDeviceLink::UsbDataCycle()
             // This cycle only queues; the next one sends.
             return poll ? CycleResult::QueuedPoll : CycleResult::QueuedChange;
         }
-        if (transport->Kind() == TRANSPORT_USB_HID) {
-            uint8_t report[kUsbReportSize];
-            while (head->NextUsbChunk(report))
-                out.insert(out.end(), report, report + kUsbReportSize);
-        } else if (head->GetSendPosition() < head->GetLength()) {
+        if (head->GetSendPosition() < head->GetLength()) {
             out.assign(head->GetData(), head->GetData() + head->GetLength());
-            uint8_t scratch[kUsbReportSize];
-            while (head->NextUsbChunk(scratch)) {
-            }
-        }
-        if (!out.empty()) {
+            MarkSent(*head);
             head->SetTries(head->GetTries() + 1);
-            m_command.SetCurrentCommand(head);
-            if (auto* serial = dynamic_cast<CSerialTransport*>(transport))
-                serial->SetCurrentCommand(head);
         }
-        replyWaitMs = ReplyWaitMs(transport->Kind(), *head, m_bFirmwareMode);
+        replyWaitMs = transport->ReplyWaitMs(*head, m_bFirmwareMode);
     }
 
     // Write step, without the lock: the GUI thread may queue meanwhile.
-    if (transport->Kind() == TRANSPORT_USB_HID) {
-        for (size_t at = 0; at < out.size(); at += kUsbReportSize) {
-            if (transport->Write(out.data() + at, kUsbReportSize, kUsbWriteTimeoutMs) == TransportStatus::Gone) {
-                PostFailure();
-                return CycleResult::Moved;
-            }
-        }
-    } else if (!out.empty()) {
-        const bool serial = transport->Kind() == TRANSPORT_COM_PORT;
-        // Whatever the line holds now answers an earlier send (a reply that came after
-        // its time-out, a second answer to a resent frame); left there, the next read
-        // would take it for this frame's reply and every reply after it would be one off.
-        if (serial)
-            transport->Purge();
-        const int timeout = serial ? kSerialWriteTimeoutMs : kNetWriteTimeoutMs;
-        if (transport->Write(out.data(), out.size(), timeout) == TransportStatus::Gone) {
-            // A connection the Wi-Fi module closed is reconnected like a missing reply.
-            if (serial)
-                PostFailure();
-            else
-                PostNetTimeout();
-            return CycleResult::Moved;
-        }
+    if (!out.empty() && transport->SendFrame(out.data(), out.size()) == TransportStatus::Gone) {
+        OnLost();
+        return CycleResult::Moved;
     }
     ReadReply(head, replyWaitMs);
     return CycleResult::Moved;
@@ -272,27 +303,9 @@ CDeviceLink::CycleResult CDeviceLink::UsbDataCycle()
 bool CDeviceLink::ReadReply(CSendData* sent, int replyWaitMs)
 {
     CTransport* transport = m_transport.get();
-    const TransportKind kind = transport->Kind();
-    const bool hid = kind == TRANSPORT_USB_HID;
+    const TransportPolicy& policy = transport->Policy();
     uint8_t buffer[kReplyBufferSize];
     auto deadline = Clock::now() + std::chrono::milliseconds(replyWaitMs);
-
-    // Over the serial line a silent device or a broken reply gets the frame again,
-    // up to kSerialMaxTries sends.
-    auto retryOrFail = [&]() {
-        int tries = 0;
-        {
-            Lock lock(g_csSendQueue);
-            if (m_command.GetHeadCommand() == sent && sent)
-                tries = sent->GetTries();
-            if (tries > 0 && tries < kSerialMaxTries) {
-                m_command.ResetParser();
-                m_command.RewindHead();
-                return;
-            }
-        }
-        PostFailure();
-    };
 
     for (;;) {
         if (!m_bUsbOpen || m_events.IsSet(IO_EVENT_QUIT))
@@ -302,23 +315,14 @@ bool CDeviceLink::ReadReply(CSendData* sent, int replyWaitMs)
         size_t received = 0;
         const TransportStatus status = transport->Read(buffer, sizeof buffer, received, slice);
         if (status == TransportStatus::Gone || status == TransportStatus::NotOpen) {
-            if (kind == TRANSPORT_NETWORK)
-                PostNetTimeout(); // the module closed the connection: reconnect
-            else
-                PostFailure();
+            OnLost();
             return false;
         }
         if (status != TransportStatus::Ok || received == 0) {
             if (Clock::now() < deadline)
                 continue;
             transport->Purge();
-            if (kind == TRANSPORT_COM_PORT) {
-                retryOrFail();
-            } else if (kind == TRANSPORT_NETWORK) {
-                PostNetTimeout();
-            } else {
-                PostFailure();
-            }
+            OnSilence(sent);
             return false;
         }
 
@@ -328,11 +332,11 @@ bool CDeviceLink::ReadReply(CSendData* sent, int replyWaitMs)
         bool answered = false;
         {
             Lock lock(g_csSendQueue);
-            g_LinkFlags.bBadFrame = false;
-            complete = hid ? m_command.OnHidReport(buffer, static_cast<int>(received))
-                           : m_command.OnNetData(buffer, static_cast<int>(received));
+            m_command.TakeBadFrame();
+            complete = policy.inputAsReports ? m_command.OnHidReport(buffer, static_cast<int>(received))
+                                             : m_command.OnNetData(buffer, static_cast<int>(received));
             resendLimit = m_command.m_bResendLimit;
-            badFrame = g_LinkFlags.bBadFrame;
+            badFrame = m_command.TakeBadFrame();
             answered = complete && m_command.GetHeadCommand() != sent; // taken, not asked again
         }
         if (resendLimit) {
@@ -341,18 +345,18 @@ bool CDeviceLink::ReadReply(CSendData* sent, int replyWaitMs)
         }
         if (complete) {
             // The reconnects are counted for one outage: once the device answers
-            // again, a later drop gets its own two.
-            if (kind == TRANSPORT_NETWORK && answered)
+            // again, a later drop gets its own.
+            if (answered)
                 m_nNetRetry = 0;
             return true;
         }
-        if (kind == TRANSPORT_COM_PORT && badFrame) {
-            retryOrFail();
+        if (badFrame && policy.badFrameIsSilence) {
+            OnSilence(sent);
             return false;
         }
-        if (hid) {
-            if (CycleSeconds() > kCycleLimitMs / 1000.0) {
-                Pause(kCyclePauseMs);
+        if (policy.restartWaitOnInput) {
+            if (CycleSeconds() > m_timings.cycleLimitMs / 1000.0) {
+                PauseOnWorker(m_timings.cyclePauseMs);
                 PostFailure();
                 return false;
             }
@@ -370,11 +374,12 @@ bool CDeviceLink::OpenTransport(TransportKind kind)
     if (m_thread.joinable())
         StopIo(TRUE);
     CloseTransport();
-    std::unique_ptr<CTransport> transport = CreateTransport(kind);
+    std::unique_ptr<CTransport> transport = CreateTransport(kind, m_timings);
     if (!transport || transport->Open() != TransportStatus::Ok)
         return false;
     Lock lock(g_csSendQueue);
     m_transport = std::move(transport);
+    m_command.SetTransportKind(kind); // the end marks are judged by the transport in use
     return true;
 }
 
@@ -386,11 +391,12 @@ void CDeviceLink::CloseTransport()
     std::unique_ptr<CTransport> old;
     {
         Lock lock(g_csSendQueue);
-        m_command.SetCurrentCommand(nullptr);
         old = std::move(m_transport);
     }
-    if (old)
+    if (old) {
         old->Close();
+        m_closedAt = Clock::now(); // the next open waits out the disconnect pause
+    }
 }
 
 void CDeviceLink::ResetConnectionState()
@@ -418,14 +424,6 @@ void CDeviceLink::CloseUsbDevice()
     ResetConnectionState();
 }
 
-BOOL CDeviceLink::ReopenUsbDevice()
-{
-    auto* hid = dynamic_cast<CHidTransport*>(m_transport.get());
-    if (!hid)
-        return FALSE;
-    return hid->Reopen() == TransportStatus::Ok ? TRUE : FALSE;
-}
-
 BOOL CDeviceLink::ConnectNet()
 {
     g_nTransport = TRANSPORT_NETWORK;
@@ -441,18 +439,6 @@ void CDeviceLink::CloseNet()
 {
     CloseTransport();
     ResetConnectionState();
-}
-
-BOOL CDeviceLink::ReconnectNet()
-{
-    auto* tcp = dynamic_cast<CTcpTransport*>(m_transport.get());
-    if (!tcp)
-        return FALSE;
-    tcp->Close();
-    Pause(kTcpReconnectPauseMs);
-    const bool ok = tcp->Open() == TransportStatus::Ok;
-    Pause(kTcpAfterReconnectPauseMs);
-    return ok ? TRUE : FALSE;
 }
 
 BOOL CDeviceLink::OpenComPort()
@@ -529,27 +515,76 @@ void CDeviceLink::BeginConnection()
 
 void CDeviceLink::OnAutoConnect()
 {
-    if (m_bConnected)
-        return;
-    // By the transport setting, quietly: a device that is not there is no news.
-    const auto kind = static_cast<TransportKind>(g_nTransport.load());
-    m_bUsbOpen = false;
-    if (!OpenTransport(kind))
-        return;
-    BeginConnection();
+    if (!m_bConnected)
+        Connect(PendingConnect::Auto);
 }
 
 void CDeviceLink::OnConnectButton()
 {
     if (m_bConnected) {
         StopIo(TRUE);
-        Pause(kDisconnectPauseMs);
         CloseByTransport();
+        return;
+    }
+    Connect(PendingConnect::Button);
+}
+
+void CDeviceLink::Connect(PendingConnect how)
+{
+    const auto since = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - m_closedAt).count();
+    const int left = m_timings.disconnectPauseMs - static_cast<int>(since);
+    if (left <= 0) {
+        ConnectNow(how);
+        return;
+    }
+    // A press replaces an arrival's connect that waits; the newest timer counts.
+    if (m_pending != PendingConnect::Button)
+        m_pending = how;
+    PostLinkTimer(m_pNotify, left, LINK_TIMER_CONNECT, ++m_nTimerGeneration);
+}
+
+void CDeviceLink::ConnectNow(PendingConnect how)
+{
+    m_pending = PendingConnect::None;
+    if (how == PendingConnect::Auto) {
+        // By the transport setting, quietly: a device that is not there is no news.
+        m_bUsbOpen = false;
+        if (OpenTransport(static_cast<TransportKind>(g_nTransport.load())))
+            BeginConnection();
         return;
     }
     // The network and COM paths say themselves why they could not connect.
     if (!ConnectByTransport() && g_nTransport.load() == TRANSPORT_USB_HID)
         PostLinkAlert(m_pNotify, LinkAlert{.kind = LinkAlertKind::ConnectFailed, .transport = TRANSPORT_USB_HID});
+}
+
+void CDeviceLink::OnTimer(int timer, int generation)
+{
+    if (timer != LINK_TIMER_CONNECT) {
+        if (m_pFirmware)
+            m_pFirmware->OnTimer(timer);
+        return;
+    }
+    if (generation != m_nTimerGeneration || m_pending == PendingConnect::None)
+        return; // a later request took its place, or nothing waits
+    if (m_bConnected) {
+        m_pending = PendingConnect::None;
+        return;
+    }
+    Connect(m_pending); // waits again when a close came meanwhile
+}
+
+void CDeviceLink::CloseForUpdate()
+{
+    if (m_bConnected) {
+        StopIo(TRUE);
+        CloseByTransport();
+    }
+}
+
+bool CDeviceLink::OpenForUpdate()
+{
+    return OpenUsbDevice() != FALSE;
 }
 
 void CDeviceLink::QueueSystemRead(BOOL bAll)
@@ -644,13 +679,15 @@ bool CDeviceLink::HandleNotice(const LinkNotice& notice)
         OnDeviceFirmwareStep(static_cast<int>(notice.lParam));
         return true;
     case WM_DEVICE_FAILURE:
-        OnDeviceFailure(static_cast<int>(notice.lParam));
+        OnDeviceFailure(static_cast<int>(notice.wParam));
         return true;
     case WM_DEVICE_NEEDS_FIRMWARE:
         OnDeviceNeedsFirmware();
         return true;
     case WM_DEVICE_NET_TIMEOUT:
-        OnDeviceNetTimeout();
+        return true; // the worker reconnects by itself; a lost connection comes as a failure
+    case WM_LINK_TIMER:
+        OnTimer(static_cast<int>(notice.wParam), static_cast<int>(notice.lParam));
         return true;
     case WM_DEVICE_ID_READ:
         OnDeviceIdRead();
@@ -706,10 +743,12 @@ void CDeviceLink::OnDeviceFailure(int)
     if (!m_bConnected)
         return;
     StopIo(TRUE);
-    Pause(kDisconnectPauseMs);
     m_bFirmwareMode = false;
-    CloseByTransport();
-    m_command.ClearQueue();
+    CloseByTransport(); // a connect from now waits out the disconnect pause
+    {
+        Lock lock(g_csSendQueue);
+        m_command.ClearQueue();
+    }
     ShowConnectFailure();
 }
 
@@ -720,28 +759,6 @@ void CDeviceLink::OnDeviceNeedsFirmware()
         CloseByTransport();
     }
     PostLinkAlert(m_pNotify, LinkAlert{.kind = LinkAlertKind::NeedsFirmware, .transport = g_nTransport.load()});
-}
-
-void CDeviceLink::OnDeviceNetTimeout()
-{
-    if (!m_bConnected)
-        return;
-    ++m_nNetRetry;
-    StopIo(TRUE);
-    if (m_nNetRetry <= kTcpMaxRetries && ReconnectNet()) {
-        {
-            Lock lock(g_csSendQueue);
-            m_command.ResetParser();
-            m_command.RewindHead();
-        }
-        StartIo(); // the head goes out again
-        return;
-    }
-    CloseNet();
-    const int reconnects = std::min(m_nNetRetry.exchange(0), kTcpMaxRetries); // tried before giving up
-    PostLinkAlert(m_pNotify, LinkAlert{.kind = LinkAlertKind::ConnectFailed,
-                                       .transport = TRANSPORT_NETWORK,
-                                       .reconnects = reconnects});
 }
 
 void CDeviceLink::OnDeviceChange(DeviceChange change, const HidDeviceInfo& device)
@@ -774,8 +791,7 @@ void CDeviceLink::OnDeviceChangeNotice(intptr_t event, const std::string& path, 
     }
     if (event != kDeviceRemoveComplete)
         return;
-    auto* hid = dynamic_cast<CHidTransport*>(m_transport.get());
-    if (!hid || !SamePath(hid->DevicePath(), path))
+    if (!m_transport || !m_transport->UsesDevice(path))
         return;
     // During steps 54 and 255 the device leaves the bus and comes back by design.
     if (m_bUsbOpen && firmwareStep != FW_STEP_ENTER && firmwareStep != FW_STEP_HANDSHAKE) {

@@ -18,33 +18,16 @@
 #include <string>
 #include <thread>
 
+#include "link/FirmwarePort.h"
 #include "link/KTVCommand.h"
 #include "link/LinkModel.h"
 #include "link/LinkNotify.h"
+#include "link/LinkTimings.h"
 #include "link/Transport.h"
 #include "platform/EventSet.h"
 
-class CDeviceLink;
-
-// The firmware update plugs in here: while the firmware event is set, the worker
-// calls UsbFirmwareCycle() instead of the data cycle, without g_csSendQueue (the GUI
-// thread queues nothing while an update runs). It drives the transport through the
-// link's worker-side helpers below.
-class IFirmwareCycle {
-public:
-    virtual ~IFirmwareCycle() = default;
-    virtual void UsbFirmwareCycle(CDeviceLink& link) = 0;
-};
-
 // Indices of the worker's events; the lowest signalled wins.
 enum IoEvent : int { IO_EVENT_QUIT = 0, IO_EVENT_SUSPEND = 1, IO_EVENT_FIRMWARE = 2, IO_EVENT_DATA = 3 };
-
-inline constexpr int kIoWaitMs = 3000;
-inline constexpr int kCyclePauseMs = 10;
-inline constexpr int kUsbWriteTimeoutMs = 20;
-inline constexpr int kUsbReadTimeoutMs = 2000;
-inline constexpr int kCycleLimitMs = 3000;
-inline constexpr int kDisconnectPauseMs = 500;
 
 // Identification: the text of item 4 must start with this prefix, and its
 // character 8 (the major version digit) must be the program's.
@@ -60,7 +43,7 @@ inline constexpr int WM_DEVICECHANGE = 0x0219;
 inline constexpr intptr_t kDeviceArrival = 0x8000;
 inline constexpr intptr_t kDeviceRemoveComplete = 0x8004;
 
-class CDeviceLink : public CDeviceChangeSink {
+class CDeviceLink : public CDeviceChangeSink, public IFirmwareLink {
 public:
     CDeviceLink();
     ~CDeviceLink() override; // stops the worker
@@ -70,20 +53,23 @@ public:
 
     void SetNotify(ILinkNotify* notify);
     void SetModel(ILinkModel* model) { m_pModel = model; }
-    void SetFirmwareCycle(IFirmwareCycle* firmware) { m_pFirmware = firmware; }
+    void SetFirmwareCycle(IFirmwareCycle* firmware) override { m_pFirmware = firmware; }
+    // Before connecting (the worker reads them while it runs).
+    void SetTimings(const CLinkTimings& timings) { m_timings = timings; }
+    const CLinkTimings& Timings() const { return m_timings; }
 
-    CKTVCommand& Command() { return m_command; }
+    CKTVCommand& Command() override { return m_command; }
 
     // ---- Worker thread ---------------------------------------------------------------
     // Creates the worker on first use and sets the firmware event (firmware mode) or
     // the data event; with a worker already running, only the flags change.
-    void StartIo();
+    void StartIo() override;
     // FALSE: tells the worker to quit and waits for it (closing the program).
     // TRUE: the same, then resets the events and clears the USB-open and connected
     // flags. Idempotent; joins the thread; never waits on anything the worker posts.
     void StopIo(BOOL bReset);
     void ResumeIoThread();
-    bool HasIoThread() const { return m_thread.joinable(); }
+    bool HasIoThread() const override { return m_thread.joinable(); }
     bool IsRunning() const { return m_bRunning; }
     // The event the worker last woke for (tests).
     bool IsEventSet(IoEvent e) const { return m_events.IsSet(e); }
@@ -91,10 +77,8 @@ public:
     // ---- Transports (GUI thread) -------------------------------------------------------
     BOOL OpenUsbDevice();
     void CloseUsbDevice();
-    BOOL ReopenUsbDevice(); // also called by the firmware cycle on the worker thread
     BOOL ConnectNet();
     void CloseNet();
-    BOOL ReconnectNet();
     BOOL OpenComPort();
     void CloseComPort();
     void CloseByTransport();
@@ -103,6 +87,9 @@ public:
     BOOL ConnectByTransport();
 
     // ---- Connection (GUI thread) ------------------------------------------------------
+    // Both connect by the transport setting. A connect within the disconnect pause of
+    // the last close waits for the pause's end on a timer notice, never on the
+    // thread; a button press meanwhile replaces the waiting connect.
     void OnAutoConnect();
     void OnConnectButton();
     // FALSE: the identification read; TRUE: the full system read, counted.
@@ -122,7 +109,7 @@ public:
     void OnDeviceFirmwareStep(int step);
     void OnDeviceFailure(int transport);
     void OnDeviceNeedsFirmware();
-    void OnDeviceNetTimeout();
+    void OnTimer(int timer, int generation);
     // The removal is judged by the firmware step the notice carries: the step that
     // was being sent when the change was seen, not the one current when the GUI
     // thread gets round to it (an update goes on from 54 to 58 meanwhile).
@@ -145,23 +132,26 @@ public:
     BOOL IsLastLinkedChannel(int channel) const;
     void SendChannelBlockMuted(int channel);
     void MuteLinkedChannels(int channel, BOOL bMute);
-    void SetBulkUpdate(BOOL) {}
     int GetBatchCounter() const { return m_nBatchCounter; }
 
     // ---- State -------------------------------------------------------------------------
-    bool IsConnected() const { return m_bConnected; }
+    bool IsConnected() const override { return m_bConnected; }
     bool IsUsbOpen() const { return m_bUsbOpen; }
-    bool IsFirmwareMode() const { return m_bFirmwareMode; }
-    void SetFirmwareMode(bool on) { m_bFirmwareMode = on; }
+    bool IsFirmwareMode() const override { return m_bFirmwareMode; }
+    void SetFirmwareMode(bool on) override { m_bFirmwareMode = on; }
     // The firmware dialog's Cancel.
-    void SetStopFlag(bool stop) { m_bStop = stop; }
+    void SetStopFlag(bool stop) override { m_bStop = stop; }
     bool IsStopFlag() const { return m_bStop; }
     // The step the firmware cycle is sending; removals during 54 and 255 are expected.
     void SetFirmwareStep(int step) { m_nFirmwareStep = step; }
     int GetFirmwareStep() const { return m_nFirmwareStep; }
     // The identification text the last item 4 reply left (11 characters).
     std::string GetIdentification() const;
-    ILinkNotify* Notify() const { return m_pNotify; }
+    ILinkNotify* Notify() const override { return m_pNotify; }
+
+    // ---- IFirmwareLink ------------------------------------------------------------------
+    void CloseForUpdate() override;
+    bool OpenForUpdate() override;
 
     // ---- Worker-side helpers (worker thread; also used by the firmware cycle) ---------
     // The transport in use; null when none is open. Valid while the worker runs.
@@ -169,6 +159,8 @@ public:
     // Posts WM_DEVICE_FAILURE once per connection and lets the data cycles idle
     // (lParam: the transport; over the network the reconnects made so far).
     void PostFailure();
+    // The firmware cycle's view of the helpers here.
+    IFirmwarePort& FirmwarePort();
     // One data cycle.
     enum class CycleResult { Idle, QueuedPoll, QueuedChange, Moved };
     CycleResult UsbDataCycle();
@@ -177,8 +169,20 @@ public:
     void TakeCycleClock() { m_cycleStart = std::chrono::steady_clock::now(); }
 
 private:
+    class CPort;
+    enum class PendingConnect { None, Auto, Button };
+
     void WorkerLoop();
     bool OpenTransport(TransportKind kind);
+    // Connects now, or after what is left of the disconnect pause.
+    void Connect(PendingConnect how);
+    void ConnectNow(PendingConnect how);
+    // Worker: the device did not answer or the connection was lost; what follows is
+    // the transport's policy. False when the connection is given up.
+    bool OnSilence(CSendData* sent);
+    bool OnLost();
+    bool ReconnectOnWorker();
+    bool PauseOnWorker(int ms); // false when told to quit
     void CloseTransport();
     void ResetConnectionState(); // what every close clears
     void BeginConnection();      // the shared steps 2..4 of auto-connect and Connect
@@ -189,13 +193,12 @@ private:
     void EndBatch(int noticeOwner);
     int TransportKindNow() const;
     int CurrentFirmwareStep() const;
-    // A missing reply or a closed connection over the network: WM_DEVICE_NET_TIMEOUT
-    // with the reconnects made so far; the GUI thread reconnects or gives up.
-    void PostNetTimeout();
     // Read step of the data cycle; false when the cycle ended on a failure.
     bool ReadReply(CSendData* sent, int replyWaitMs);
 
     CKTVCommand m_command;
+    CLinkTimings m_timings;
+    std::unique_ptr<CPort> m_port;
     ILinkNotify* m_pNotify = nullptr;
     ILinkModel* m_pModel = nullptr;
     IFirmwareCycle* m_pFirmware = nullptr;
@@ -216,6 +219,11 @@ private:
     std::atomic<bool> m_bIdentifying{false};
     std::atomic<int> m_nFirmwareStep{0};
     std::chrono::steady_clock::time_point m_cycleStart{};
+    // GUI thread: when the last connection closed, and the connect waiting for the
+    // end of its pause (the timer's generation tells a stale timer from this one).
+    std::chrono::steady_clock::time_point m_closedAt{};
+    PendingConnect m_pending = PendingConnect::None;
+    int m_nTimerGeneration = 0;
 
     int m_nBatchCounter = 0;
     std::atomic<int> m_nNetRetry{0};

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "link/KTVCommand.h"
+#include "link/LinkNotify.h"
 #include "link/Transport.h"
 #include "model/CommandFrames.h"
 #include "model/Globals.h"
@@ -41,23 +42,7 @@ int ElapsedMs(Clock::time_point since)
 // The link's side of the cycle
 // ---------------------------------------------------------------------------
 
-class CFirmwareUpdate::CLinkPort : public IFirmwarePort {
-public:
-    explicit CLinkPort(CDeviceLink& link) : m_link(link) {}
-    CTransport* Transport() override { return m_link.Transport(); }
-    CKTVCommand& Command() override { return m_link.Command(); }
-    bool IsUsbOpen() const override { return m_link.IsUsbOpen(); }
-    bool Reopen() override { return m_link.ReopenUsbDevice() != FALSE; }
-    void PostFailure() override { m_link.PostFailure(); }
-    void SetFirmwareStep(int step) override { m_link.SetFirmwareStep(step); }
-    bool ShouldStop() const override { return m_link.IsStopFlag() || m_link.IsEventSet(IO_EVENT_QUIT); }
-    ILinkNotify* Notify() const override { return m_link.Notify(); }
-
-private:
-    CDeviceLink& m_link;
-};
-
-CFirmwareUpdate::CFirmwareUpdate(CDeviceLink& link) : m_link(link), m_port(std::make_unique<CLinkPort>(link))
+CFirmwareUpdate::CFirmwareUpdate(IFirmwareLink& link) : m_link(link)
 {
     m_link.SetFirmwareCycle(this);
 }
@@ -66,7 +51,7 @@ CFirmwareUpdate::~CFirmwareUpdate()
 {
     // The worker must not run a cycle of an object that is going away.
     if (m_link.HasIoThread() && m_link.IsFirmwareMode())
-        m_link.StopIo(TRUE);
+        m_link.CloseForUpdate();
     m_link.SetFirmwareCycle(nullptr);
 }
 
@@ -236,31 +221,23 @@ bool CFirmwareUpdate::Arm(CKTVCommand& command)
     return true;
 }
 
-bool CFirmwareUpdate::DisconnectForUpdate()
+bool CFirmwareUpdate::TryToStart()
 {
-    const bool wasConnected = m_link.IsConnected();
-    if (wasConnected) {
-        m_link.StopIo(TRUE);
-        m_link.CloseByTransport();
-    }
-    return wasConnected;
-}
-
-bool CFirmwareUpdate::ReconnectForUpdate(bool /*sameLink: USB always opens afresh*/)
-{
-    const CFirmwareTimings t = Timings();
-    const auto start = Clock::now();
-    while (!m_link.OpenUsbDevice()) {
+    if (!m_link.OpenForUpdate()) {
         PostText(FirmwareStatusText::ConnectedUsb);
-        if (ElapsedMs(start) >= t.reconnectMs) {
-            m_link.SetFirmwareMode(false);
-            m_link.ShowConnectFailure();
-            QueueLock queue(g_csSendQueue);
-            m_link.Command().ClearQueue();
-            return false;
+        if (ElapsedMs(m_reconnectStart) < Timings().reconnectMs) {
+            // Tried again on a timer: the window stays responsive while the device is away.
+            PostLinkTimer(m_link.Notify(), Timings().reconnectIntervalMs, LINK_TIMER_FIRMWARE_RECONNECT, 0);
+            return true;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(t.reconnectIntervalMs));
+        m_bReconnecting = false;
+        m_link.SetFirmwareMode(false);
+        PostAlert(LinkAlert{.kind = LinkAlertKind::ConnectFailed, .transport = TRANSPORT_USB_HID});
+        QueueLock queue(g_csSendQueue);
+        m_link.Command().ClearQueue();
+        return false;
     }
+    m_bReconnecting = false;
     {
         QueueLock queue(g_csSendQueue);
         m_link.Command().ClearQueue();
@@ -272,26 +249,45 @@ bool CFirmwareUpdate::ReconnectForUpdate(bool /*sameLink: USB always opens afres
     return true;
 }
 
+void CFirmwareUpdate::OnTimer(int timer)
+{
+    if (timer == LINK_TIMER_FIRMWARE_RECONNECT && m_bReconnecting)
+        TryToStart();
+}
+
+bool CFirmwareUpdate::IsLookingForDevice() const { return m_bReconnecting; }
+
 CFirmwareStartResult CFirmwareUpdate::OnUpdate(const std::string& pathText)
 {
     CFirmwareStartResult result;
     result.pathText = pathText;
-    if (m_link.IsFirmwareMode())
+    if (m_link.IsFirmwareMode() || m_bReconnecting)
         return result; // an update runs already
     m_link.SetStopFlag(false);
     SetFirmwarePath(pathText);
-    const int previousTransport = g_nTransport.load();
     result.fileError = LoadFirmwareFile();
     if (result.fileError != FirmwareFileError::None)
         return result; // refused before the device is touched; the edit keeps the user's text
-    const bool wasConnected = DisconnectForUpdate();
-    g_nTransport = TRANSPORT_USB_HID; // the firmware dialog updates over USB
-    result.started = ReconnectForUpdate(wasConnected && previousTransport == TRANSPORT_USB_HID);
+    m_link.CloseForUpdate();
+    // The update goes over USB; the device may still be on its way (up to reconnectMs).
+    m_bReconnecting = true;
+    m_reconnectStart = Clock::now();
+    result.started = TryToStart();
     return result;
 }
 
 void CFirmwareUpdate::OnCancel()
 {
+    if (m_bReconnecting) {
+        m_bReconnecting = false; // the waiting tries end; nothing was sent yet
+        {
+            std::lock_guard lock(m_mutex);
+            m_state = FirmwareState::Failed;
+            m_failure = FirmwareFailure::Cancelled;
+        }
+        PostAlert(LinkAlert{.kind = LinkAlertKind::UpdateFailed, .reason = FirmwareFailure::Cancelled});
+        return;
+    }
     if (!m_link.IsFirmwareMode())
         return;
     m_link.SetStopFlag(true);
@@ -308,10 +304,7 @@ void CFirmwareUpdate::OnCancel()
 
 void CFirmwareUpdate::OnFirmwareUpdateFailed()
 {
-    if (m_link.IsConnected()) {
-        m_link.StopIo(TRUE);
-        m_link.CloseByTransport();
-    }
+    m_link.CloseForUpdate();
     m_link.SetFirmwareMode(false);
     PostAlert(LinkAlert{.kind = LinkAlertKind::UpdateFailed, .reason = LastFailure()});
 }
@@ -431,12 +424,6 @@ bool CFirmwareUpdate::Sleep(IFirmwarePort& port, int ms) const
     return !port.ShouldStop();
 }
 
-void CFirmwareUpdate::UsbFirmwareCycle(CDeviceLink& link)
-{
-    (void)link; // m_port wraps the same link
-    RunCycle(*m_port);
-}
-
 void CFirmwareUpdate::Handshake(IFirmwarePort& port, CSendData* head)
 {
     const CFirmwareTimings t = Timings();
@@ -456,7 +443,7 @@ void CFirmwareUpdate::Handshake(IFirmwarePort& port, CSendData* head)
     while (ElapsedMs(start) < t.handshakeMs) {
         if (port.ShouldStop())
             return;
-        if (transport->Write(report, kUsbReportSize, kUsbWriteTimeoutMs) == TransportStatus::Gone) {
+        if (transport->Write(report, kUsbReportSize, transport->Policy().writeTimeoutMs) == TransportStatus::Gone) {
             Fail(port, FirmwareFailure::DeviceGone);
             return;
         }
@@ -548,7 +535,7 @@ void CFirmwareUpdate::RunCycle(IFirmwarePort& port)
         return;
     }
     for (size_t at = 0; at < reports.size(); at += kUsbReportSize) {
-        const TransportStatus status = transport->Write(reports.data() + at, kUsbReportSize, kUsbWriteTimeoutMs);
+        const TransportStatus status = transport->Write(reports.data() + at, kUsbReportSize, transport->Policy().writeTimeoutMs);
         if (status == TransportStatus::Gone || status == TransportStatus::NotOpen) {
             Fail(port, status == TransportStatus::Gone ? FirmwareFailure::DeviceGone : FirmwareFailure::WriteFailed);
             return;

@@ -22,14 +22,15 @@
 // never across a read, a write or a pause. The state has its own small lock.
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 
-#include "link/DeviceLink.h"
 #include "link/FirmwareImage.h"
+#include "link/FirmwarePort.h"
 #include "link/LinkEvents.h"
 
 class CKTVCommand;
@@ -70,24 +71,6 @@ struct CFirmwareTimings {
     double replyWaitScale = 1.0;    // scales the per-step reply waits
 };
 
-// What the firmware cycle needs from the link; CDeviceLink's worker-side helpers in
-// the program, a small harness in tests.
-class IFirmwarePort {
-public:
-    virtual ~IFirmwarePort() = default;
-    virtual CTransport* Transport() = 0;
-    virtual CKTVCommand& Command() = 0;
-    virtual bool IsUsbOpen() const = 0;
-    // Close, search and open the USB device again (after step 54).
-    virtual bool Reopen() = 0;
-    // WM_DEVICE_FAILURE to the view (once per connection).
-    virtual void PostFailure() = 0;
-    virtual void SetFirmwareStep(int step) = 0;
-    // The dialog's Cancel or the worker's quit: stop waiting at once.
-    virtual bool ShouldStop() const = 0;
-    virtual ILinkNotify* Notify() const = 0;
-};
-
 // What OnUpdate did, for the dialog.
 struct CFirmwareStartResult {
     bool started = false;
@@ -98,7 +81,7 @@ struct CFirmwareStartResult {
 class CFirmwareUpdate : public IFirmwareCycle {
 public:
     // Registers itself as the link's firmware cycle; the link must outlive it.
-    explicit CFirmwareUpdate(CDeviceLink& link);
+    explicit CFirmwareUpdate(IFirmwareLink& link);
     ~CFirmwareUpdate() override;
     CFirmwareUpdate(const CFirmwareUpdate&) = delete;
     CFirmwareUpdate& operator=(const CFirmwareUpdate&) = delete;
@@ -119,16 +102,20 @@ public:
     // Reads and checks the firmware path's file; on success it is the image to send.
     // Posts the file error messages.
     FirmwareFileError LoadFirmwareFile();
-    // The Update button with the path edit's text.
+    // The Update button with the path edit's text. Started: the update runs, or waits
+    // for the USB device (tried every reconnectIntervalMs on a timer for reconnectMs;
+    // then a ConnectFailed alert).
     CFirmwareStartResult OnUpdate(const std::string& pathText);
+    bool IsLookingForDevice() const;
+    // The reconnect timer (WM_LINK_TIMER, LINK_TIMER_FIRMWARE_RECONNECT).
+    void OnTimer(int timer) override;
     // Cancel and the dialog's close while an update runs.
     void OnCancel();
     void OnFirmwareUpdateFailed();
 
     // ---- Worker thread ------------------------------------------------------------------
-    void UsbFirmwareCycle(CDeviceLink& link) override;
     // One cycle against any port (the link's, or a test harness's).
-    void RunCycle(IFirmwarePort& port);
+    void RunCycle(IFirmwarePort& port) override;
 
     // Prepares the machine for the loaded image (state Handshake); the caller then starts
     // the worker. FALSE when no valid image is loaded.
@@ -147,20 +134,20 @@ private:
         int step;
         std::vector<uint8_t> payload;
     };
-    class CLinkPort;
 
     std::optional<CPacket> NextPacket();          // under m_mutex
     void Advance();                               // under m_mutex: the head was acknowledged
     void Fail(IFirmwarePort& port, FirmwareFailure why);
     void Handshake(IFirmwarePort& port, CSendData* head);
     bool Sleep(IFirmwarePort& port, int ms) const; // false when told to stop
-    bool DisconnectForUpdate();
-    bool ReconnectForUpdate(bool sameLink);
+    // Opens the USB device and starts; else tries again later. False when given up.
+    bool TryToStart();
     void PostText(FirmwareStatusText text) const;
     void PostAlert(const LinkAlert& alert) const;
 
-    CDeviceLink& m_link;
-    std::unique_ptr<CLinkPort> m_port;
+    IFirmwareLink& m_link;
+    bool m_bReconnecting = false; // GUI thread
+    std::chrono::steady_clock::time_point m_reconnectStart{};
 
     mutable std::mutex m_mutex; // everything below
     CFirmwareTimings m_timings;

@@ -1,5 +1,7 @@
 #include "link/HidTransport.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 
 namespace {
@@ -113,4 +115,32 @@ void CHidTransport::Purge()
         if (count == 0)
             return;
     }
+}
+
+TransportStatus CHidTransport::SendFrame(const uint8_t* frame, size_t length)
+{
+    // A report that did not go out in time is not worth the rest of the frame's
+    // wait: the reply time-out deals with it. A device that went away ends it.
+    uint8_t report[kHidReportSize];
+    TransportStatus result = TransportStatus::Ok;
+    for (size_t at = 0; at < length; at += kHidDataSize) {
+        std::memset(report, 0, sizeof report);
+        const size_t n = std::min(kHidDataSize, length - at);
+        std::memcpy(report + 1, frame + at, n);
+        const TransportStatus status = Write(report, sizeof report, Policy().writeTimeoutMs);
+        if (status == TransportStatus::Gone || status == TransportStatus::NotOpen)
+            return status;
+        if (status != TransportStatus::Ok)
+            result = status;
+    }
+    return result;
+}
+
+bool CHidTransport::UsesDevice(const std::string& path) const
+{
+    const std::string mine = DevicePath();
+    return mine.size() == path.size()
+        && std::equal(mine.begin(), mine.end(), path.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
 }

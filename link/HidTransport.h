@@ -26,11 +26,15 @@ public:
     // receive side after a read time-out). Output cannot be taken back: a
     // report is out once Write returned.
     void Purge() override;
-    std::string Describe() const override { return DevicePath(); }
-
+    // The frame as 65-byte reports: report ID 0, then 64 frame bytes, the last
+    // one padded with zeros.
+    TransportStatus SendFrame(const uint8_t* frame, size_t length) override;
     // Close, then search and open again (the device restarts during the
     // firmware update).
-    TransportStatus Reopen();
+    TransportStatus Reopen() override;
+    // The path compared without regard to case.
+    bool UsesDevice(const std::string& path) const override;
+    std::string Describe() const override { return DevicePath(); }
 
     // The remembered device path: the interface the last search examined
     // last, which is the opened device's after a successful search.

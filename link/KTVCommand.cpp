@@ -32,22 +32,13 @@ void CKTVCommand::RemoveHead()
 {
     if (m_queue.IsEmpty())
         return;
-    g_LinkFlags.bReplyAwaited = false;
-    g_LinkFlags.bReplyComplete = false;
-    g_LinkFlags.bBadFrame = false;
-    m_pCurrentCommand = nullptr;
-    if (m_forgetCommand)
-        m_forgetCommand();
+    m_bBadFrame = false;
     m_queue.RemoveHead();
     m_nResends = 0;
 }
 
 void CKTVCommand::ClearQueue()
 {
-    // The serial transport must not keep a pointer into what is deleted here.
-    m_pCurrentCommand = nullptr;
-    if (m_forgetCommand)
-        m_forgetCommand();
     m_queue.Clear();
     m_nResends = 0;
     m_bResendLimit = false;
@@ -135,14 +126,13 @@ BOOL CKTVCommand::AssembleReply(const uint8_t* chunk, int count)
         // No reply of the device is that long: the length field is garbage. Drop what
         // was collected and look for the next start byte.
         ++m_nRejected;
-        g_LinkFlags.bBadFrame = true;
+        m_bBadFrame = true;
         ResetParser();
         return FALSE;
     }
     if (m_nExpected > m_nCollected)
         return FALSE;
 
-    g_LinkFlags.bReplyComplete = true;
     return CheckReply();
 }
 
@@ -155,7 +145,7 @@ BOOL CKTVCommand::CheckReply()
     if (m_frame[static_cast<size_t>(n - 1)] != kReplyEnd || m_frame[static_cast<size_t>(n - 2)] != sum) {
         m_nCollected = 0;
         m_bSynchronised = false;
-        g_LinkFlags.bBadFrame = true;
+        m_bBadFrame = true;
         return FALSE;
     }
 

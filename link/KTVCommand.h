@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "link/LinkNotify.h"
@@ -80,20 +81,15 @@ public:
     // Queues the command; the queue owns it from now on. A command that has been tried
     // more than kDataErrorTries times is still queued and "数据错误!" is posted to the view.
     int AddCommand(std::unique_ptr<CSendData> command);
-    // Deletes the head and forgets it as the serial transport's current command.
+    // Deletes the head. Nothing else keeps a pointer to a queued command: the worker
+    // takes the head afresh under the lock on every cycle.
     void RemoveHead();
-    // Deletes every command, forgets the current command and resets the collector.
+    // Deletes every command and resets the collector.
     void ClearQueue();
     int GetQueueCount() const { return m_queue.Count(); }
     CSendData* GetHeadCommand() const { return m_queue.Head(); }
     // The head goes out whole on the next cycle.
     void RewindHead();
-
-    // The command the serial transport is sending; forgotten (and the hook told) before
-    // any queued command is deleted, so no pointer outlives its command.
-    void SetCurrentCommand(CSendData* command) { m_pCurrentCommand = command; }
-    CSendData* GetCurrentCommand() const { return m_pCurrentCommand; }
-    void SetForgetCommandHook(std::function<void()> hook) { m_forgetCommand = std::move(hook); }
 
     // ---- Input from the transports ------------------------------------------------------
     // One 65-byte input report: byte 0 the report ID, bytes 1..64 data. The data bytes
@@ -110,6 +106,9 @@ public:
     BOOL AssembleReply(const uint8_t* chunk, int count);
     // Collected count 0, not synchronised, frame buffer cleared. The sync counter stays.
     void ResetParser();
+    // Whether a collected frame failed its check or its length since the last call
+    // (the serial line sends the frame again for it); clears the mark.
+    bool TakeBadFrame() { return std::exchange(m_bBadFrame, false); }
 
     // ---- What the last verified frame said -----------------------------------------------
     int GetReplyCode() const { return m_nReplyCode; }
@@ -176,8 +175,7 @@ private:
     int m_nExpected = 0;                               // n
     std::array<uint8_t, kReplyBufferSize> m_frame{};   // from the start byte on
     CSendDataQueue m_queue;
-    CSendData* m_pCurrentCommand = nullptr;
-    std::function<void()> m_forgetCommand;
+    bool m_bBadFrame = false;
 
     int m_nSyncCount = 0;
     int m_nCollected = 0;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include <QMetaObject>
+#include <QTimer>
 
 CLinkNoticeDispatcher::CLinkNoticeDispatcher(Handler handler, QObject* parent)
     : QObject(parent), m_handler(std::move(handler))
@@ -17,4 +18,12 @@ void CLinkNoticeDispatcher::PostLinkNotice(const LinkNotice& notice)
                 m_handler(notice);
         },
         Qt::QueuedConnection);
+}
+
+void CLinkNoticeDispatcher::PostLinkNoticeAfter(int ms, const LinkNotice& notice)
+{
+    QTimer::singleShot(ms, this, [this, notice] {
+        if (m_handler)
+            m_handler(notice);
+    });
 }

@@ -22,6 +22,7 @@ public:
     explicit CLinkNoticeDispatcher(Handler handler, QObject* parent = nullptr);
 
     void PostLinkNotice(const LinkNotice& notice) override;
+    void PostLinkNoticeAfter(int ms, const LinkNotice& notice) override;
 
 private:
     Handler m_handler;

@@ -33,6 +33,14 @@ enum LinkMessage : int {
     WM_DEVICE_NEEDS_FIRMWARE = kWmUser + 160,     // an empty data reply: no valid firmware
     WM_DEVICE_ID_READ = kWmUser + 161,            // item 4: identification text stored
     WM_DEVICE_LINK_STATUS = kWmUser + 600,        // wParam LinkStatus: displays the link drives
+    WM_LINK_TIMER = kWmUser + 601,                // wParam LinkTimer, lParam its generation: a delayed step
+};
+
+// wParam of WM_LINK_TIMER: the link's own waits, run as notices posted with a delay
+// (PostLinkNoticeAfter), so that no wait holds the GUI thread.
+enum LinkTimer : int {
+    LINK_TIMER_CONNECT = 1,            // the disconnect pause is over: connect
+    LINK_TIMER_FIRMWARE_RECONNECT = 2, // the firmware update looks for the USB device again
 };
 
 // wParam of WM_DEVICE_LINK_STATUS: what the view should show. These replace the
@@ -64,7 +72,16 @@ public:
     // g_csSendQueue. Must return at once: no waiting for the GUI thread, no call back
     // into the link.
     virtual void PostLinkNotice(const LinkNotice& notice) = 0;
+    // The same, delivered once `ms` have passed (the GUI thread's timers). Called on
+    // the GUI thread only. A target without a clock delivers at once.
+    virtual void PostLinkNoticeAfter(int ms, const LinkNotice& notice) { PostLinkNotice(notice); }
 };
+
+inline void PostLinkTimer(ILinkNotify* target, int ms, LinkTimer timer, int generation)
+{
+    if (target)
+        target->PostLinkNoticeAfter(ms, LinkNotice{WM_LINK_TIMER, timer, generation, {}, {}});
+}
 
 // Short forms for the callers; a null target drops the notice.
 inline void PostLinkMessage(ILinkNotify* target, int message, intptr_t wParam = 0, intptr_t lParam = 0)

@@ -1,5 +1,7 @@
 #include "link/SerialTransport.h"
 
+#include "model/SendData.h"
+
 #include "link/PollWait.h"
 #include "link/PortList.h"
 
@@ -27,11 +29,18 @@ speed_t BaudConstant(int baudRate)
 
 } // namespace
 
-int SerialReplyWaitMs(bool bFirmwareMode, bool bEndsBatch)
+TransportStatus CSerialTransport::SendFrame(const uint8_t* frame, size_t length)
 {
-    if (bFirmwareMode)
-        return kSerialReplyWaitFirmwareMs;
-    return bEndsBatch ? kSerialReplyWaitBatchEndMs : kSerialReplyWaitMs;
+    Purge();
+    return Write(frame, length, Policy().writeTimeoutMs);
+}
+
+int CSerialTransport::ReplyWaitMs(const CSendData& head, bool firmwareMode) const
+{
+    if (firmwareMode)
+        return Policy().replyWaitFirmwareMs;
+    const bool endsBatch = head.GetReadEnd(TRANSPORT_COM_PORT) || head.GetWriteEnd(TRANSPORT_COM_PORT);
+    return endsBatch ? Policy().replyWaitLongMs : Policy().replyWaitMs;
 }
 
 std::string SerialDevicePath(const std::string& portName)

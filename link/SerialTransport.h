@@ -15,18 +15,8 @@
 
 class CSendData;
 
-// Timing of the serial cycle: how long a reply is awaited, and how often a
-// command goes out before the port is closed on error.
-inline constexpr int kSerialReplyWaitFirmwareMs = 5000;
-inline constexpr int kSerialReplyWaitBatchEndMs = 2000;
-inline constexpr int kSerialReplyWaitMs = 500;
-inline constexpr int kSerialWritePauseAfterStep54Ms = 4000;
-inline constexpr int kSerialWritePauseMs = 10;
-inline constexpr int kSerialMaxEmptyPolls = 50;  // polls in a row without a byte before a resend
-inline constexpr int kSerialMaxTries = 3;        // sends of one command before the failure path
-inline constexpr int kSerialWriteTimeoutMs = 150; // SendHeadSerial's write time-out
-
-int SerialReplyWaitMs(bool bFirmwareMode, bool bEndsBatch);
+// Sends of one command before the failure path (the reply waits are link timings).
+inline constexpr int kSerialMaxTries = 3;
 
 // "\\.\COM3" or "COM3" style names as the firmware dialog builds them, bare
 // names ("ttyUSB0") and device paths ("/dev/ttyUSB0") all map to the device
@@ -52,21 +42,14 @@ public:
     TransportStatus Write(const uint8_t* data, size_t length, int timeoutMs) override;
     TransportStatus Read(uint8_t* buffer, size_t capacity, size_t& received, int timeoutMs) override;
     void Purge() override;
+    TransportStatus SendFrame(const uint8_t* frame, size_t length) override;
+    int ReplyWaitMs(const CSendData& head, bool firmwareMode) const override;
     std::string Describe() const override { return m_strPortName; }
 
     const std::string& PortName() const { return m_strPortName; }
-
-    // The command the serial cycle is sending (the head of the send queue).
-    // Only remembered here, never deleted. The link driver calls
-    // ForgetCurrentCommand() in RemoveHead and ClearQueue before the command
-    // is deleted, so the pointer never dangles.
-    void SetCurrentCommand(CSendData* command) { m_pCurrent.store(command); }
-    CSendData* CurrentCommand() const { return m_pCurrent.load(); }
-    void ForgetCurrentCommand() { m_pCurrent.store(nullptr); }
 
 private:
     std::string m_strPortName;
     int m_nBaudRate;
     std::atomic<int> m_fd{-1};
-    std::atomic<CSendData*> m_pCurrent{nullptr};
 };

@@ -1,5 +1,7 @@
 #include "link/TcpTransport.h"
 
+#include "model/SendData.h"
+
 #include "link/PollWait.h"
 
 #include <cerrno>
@@ -12,6 +14,8 @@
 #include <unistd.h>
 
 namespace {
+
+constexpr int kStepMcuStart = 55; // the firmware step that starts the microcontroller image
 
 // One connect attempt with a time-out; the socket stays non-blocking.
 TransportStatus ConnectOne(const addrinfo* address, int timeoutMs, int& fdOut)
@@ -97,10 +101,10 @@ TransportStatus CTcpTransport::Open()
     return status;
 }
 
-TransportStatus CTcpTransport::Reopen()
+int CTcpTransport::ReplyWaitMs(const CSendData& head, bool) const
 {
-    Close();
-    return Open();
+    // The device erases its flash before it answers step 55.
+    return head.GetStepCode() == kStepMcuStart ? Policy().replyWaitLongMs : Policy().replyWaitMs;
 }
 
 void CTcpTransport::Close()

@@ -13,11 +13,7 @@
 // (after 1 s) that a lossy Wi-Fi link often needs.
 inline constexpr int kTcpConnectTimeoutMs = 2000;
 inline constexpr size_t kTcpReceiveBufferSize = 150;
-inline constexpr int kTcpReplyWaitMs = 2000;
-inline constexpr int kTcpReplyWaitStep55Ms = 8000;
-inline constexpr int kTcpMaxRetries = 2;           // reconnects after a missing reply
-inline constexpr int kTcpReconnectPauseMs = 500;
-inline constexpr int kTcpAfterReconnectPauseMs = 1000;
+inline constexpr int kTcpMaxRetries = 2; // reconnects after a missing reply, per outage
 
 class CTcpTransport : public CTransport {
 public:
@@ -33,10 +29,8 @@ public:
     TransportStatus Write(const uint8_t* data, size_t length, int timeoutMs) override;
     TransportStatus Read(uint8_t* buffer, size_t capacity, size_t& received, int timeoutMs) override;
     void Purge() override;
+    int ReplyWaitMs(const CSendData& head, bool firmwareMode) const override;
     std::string Describe() const override;
-
-    // Close, then connect again (ReconnectNet without its pauses).
-    TransportStatus Reopen();
 
 private:
     std::string m_strHost;

@@ -12,16 +12,6 @@ std::string g_strComPort = "NULL";
 std::string g_strDeviceHost = kDefaultDeviceHost; // a setting, see TransportSettings.h
 int g_nDevicePort = kDeviceTcpPort;
 
-LinkFlags g_LinkFlags;
-
-void ClearLinkFlags()
-{
-    g_LinkFlags.bReplyAwaited = false;
-    g_LinkFlags.bReplyComplete = false;
-    g_LinkFlags.bBadFrame = false;
-    g_LinkFlags.nEmptyPolls = 0;
-}
-
 const char* TransportStatusText(TransportStatus status)
 {
     switch (status) {
@@ -63,15 +53,41 @@ void SetHidDeviceAccess(std::shared_ptr<CHidDeviceAccess> access)
     g_hidAccess = std::move(access);
 }
 
-std::unique_ptr<CTransport> CreateTransport(TransportKind kind)
+std::unique_ptr<CTransport> CreateTransport(TransportKind kind, const CLinkTimings& timings)
 {
+    std::unique_ptr<CTransport> transport;
+    TransportPolicy policy;
     switch (kind) {
     case TRANSPORT_USB_HID:
-        return std::make_unique<CHidTransport>(GetHidDeviceAccess());
+        transport = std::make_unique<CHidTransport>(GetHidDeviceAccess());
+        policy.writeTimeoutMs = timings.usbWriteTimeoutMs;
+        policy.replyWaitMs = policy.replyWaitLongMs = policy.replyWaitFirmwareMs = timings.usbReadTimeoutMs;
+        policy.silence = SilenceAction::Fail;
+        policy.inputAsReports = true;
+        policy.restartWaitOnInput = true;
+        break;
     case TRANSPORT_NETWORK:
-        return std::make_unique<CTcpTransport>(g_strDeviceHost, g_nDevicePort);
+        transport = std::make_unique<CTcpTransport>(g_strDeviceHost, g_nDevicePort, timings.netConnectTimeoutMs);
+        policy.writeTimeoutMs = timings.netWriteTimeoutMs;
+        policy.replyWaitMs = policy.replyWaitFirmwareMs = timings.netReplyWaitMs;
+        policy.replyWaitLongMs = timings.netReplyWaitStep55Ms;
+        policy.silence = SilenceAction::Reconnect;
+        policy.tries = kTcpMaxRetries;
+        policy.reconnectPauseMs = timings.disconnectPauseMs;
+        policy.afterReconnectPauseMs = timings.reconnectPauseMs;
+        break;
     case TRANSPORT_COM_PORT:
-        return std::make_unique<CSerialTransport>(g_strComPort);
+        transport = std::make_unique<CSerialTransport>(g_strComPort);
+        policy.writeTimeoutMs = timings.serialWriteTimeoutMs;
+        policy.replyWaitMs = timings.serialReplyWaitMs;
+        policy.replyWaitLongMs = timings.serialReplyWaitBatchEndMs;
+        policy.replyWaitFirmwareMs = timings.serialReplyWaitFirmwareMs;
+        policy.silence = SilenceAction::Resend;
+        policy.tries = kSerialMaxTries;
+        policy.badFrameIsSilence = true;
+        break;
     }
-    return nullptr;
+    if (transport)
+        transport->SetPolicy(policy);
+    return transport;
 }

@@ -9,11 +9,6 @@
 // Threads: Open and Close run on the GUI thread while no worker uses the
 // transport (the worker is joined first); Write and Read run on the worker
 // thread. IsOpen may be asked from either side.
-//
-// Serial command pointer: the serial transport remembers the command it is
-// sending (CSerialTransport::SetCurrentCommand). Whoever deletes queued
-// commands (RemoveHead, ClearQueue) calls CSerialTransport::ForgetCurrentCommand()
-// first, so the pointer never outlives the command (see SerialTransport.h).
 
 #include <atomic>
 #include <cstddef>
@@ -21,6 +16,10 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "link/LinkTimings.h"
+
+class CSendData;
 
 // ---------------------------------------------------------------------------
 // Transport selector and settings
@@ -68,9 +67,38 @@ enum class TransportStatus {
 
 const char* TransportStatusText(TransportStatus status);
 
+// What the link does when no complete reply came within the reply wait.
+enum class SilenceAction {
+    Fail,      // the connection is lost (USB)
+    Resend,    // the frame goes again, `tries` sends in all (the serial line)
+    Reconnect, // close, connect again and resend, `tries` reconnects per outage (network);
+               // a connection the peer closed is reconnected the same way
+};
+
+// How the link drives a transport, chosen where the transport is created.
+struct TransportPolicy {
+    int writeTimeoutMs = 20;
+    int replyWaitMs = 2000;         // the usual wait for a reply
+    int replyWaitLongMs = 2000;     // serial: the last frame of a batch; network: step 55
+    int replyWaitFirmwareMs = 2000; // serial: every frame during a firmware update
+    SilenceAction silence = SilenceAction::Fail;
+    int tries = 0;
+    // USB: input comes as 65-byte reports (CKTVCommand::OnHidReport), and every
+    // report restarts the wait, within the cycle limit.
+    bool inputAsReports = false;
+    bool restartWaitOnInput = false;
+    // Serial: a frame that failed its check is answered like silence.
+    bool badFrameIsSilence = false;
+    int reconnectPauseMs = 0;       // network: after the close, and again after the connect
+    int afterReconnectPauseMs = 0;
+};
+
 class CTransport {
 public:
     virtual ~CTransport() = default;
+
+    const TransportPolicy& Policy() const { return m_policy; }
+    void SetPolicy(const TransportPolicy& policy) { m_policy = policy; }
 
     virtual TransportKind Kind() const = 0;
 
@@ -100,14 +128,37 @@ public:
     // Drops input and output still pending (after a time-out, before a resend).
     virtual void Purge() {}
 
+    // Sends one whole command frame within the policy's write time-out. USB cuts
+    // it into 65-byte reports; the serial line first drops whatever input is
+    // waiting (it answers an earlier send: left there, every later reply would
+    // be taken for the frame before); TCP writes it as it is.
+    virtual TransportStatus SendFrame(const uint8_t* frame, size_t length)
+    {
+        return Write(frame, length, m_policy.writeTimeoutMs);
+    }
+    // How long the reply to `head` is awaited.
+    virtual int ReplyWaitMs(const CSendData& head, bool firmwareMode) const { return m_policy.replyWaitMs; }
+    // Close, then open the same device, port or connection again.
+    virtual TransportStatus Reopen()
+    {
+        Close();
+        return Open();
+    }
+    // Whether a removed device node is this transport's device (USB only).
+    virtual bool UsesDevice(const std::string& path) const { return false; }
+
     // For messages and logs: device path, port name or host:port.
     virtual std::string Describe() const = 0;
+
+private:
+    TransportPolicy m_policy;
 };
 
 // The one place where the transport is chosen: a transport for `kind` built
 // from the settings above (g_strComPort, g_strDeviceHost, g_nDevicePort) and,
-// for HID, the current HID device access. Not yet open.
-std::unique_ptr<CTransport> CreateTransport(TransportKind kind);
+// for HID, the current HID device access, with its policy from the timings.
+// Not yet open.
+std::unique_ptr<CTransport> CreateTransport(TransportKind kind, const CLinkTimings& timings = {});
 
 // ---------------------------------------------------------------------------
 // HID device access: what the HID transport needs from hidapi. The real one is
@@ -171,18 +222,3 @@ public:
 // Install before connecting (not while a worker reads). nullptr restores hidapi.
 std::shared_ptr<CHidDeviceAccess> GetHidDeviceAccess();
 void SetHidDeviceAccess(std::shared_ptr<CHidDeviceAccess> access);
-
-// ---------------------------------------------------------------------------
-// Serial link flags: set by the link driver while it reassembles a reply,
-// read by the serial transport's cycle. Cleared together by ClearLinkFlags.
-// ---------------------------------------------------------------------------
-
-struct LinkFlags {
-    std::atomic<bool> bReplyAwaited{false};
-    std::atomic<bool> bReplyComplete{false}; // a whole frame was collected
-    std::atomic<bool> bBadFrame{false};      // a collected frame failed its check
-    std::atomic<int> nEmptyPolls{0};         // polls in a row without a received byte
-};
-
-extern LinkFlags g_LinkFlags;
-void ClearLinkFlags();

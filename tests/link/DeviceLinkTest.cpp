@@ -78,6 +78,7 @@ public:
         }
         link.SetNotify(&notify);
         link.SetModel(&model);
+        link.SetTimings(QuickTimings());
     }
     ~LinkFixture()
     {
@@ -537,7 +538,8 @@ TEST(DeviceLinkHid, SilentDeviceEndsInConnectionFailure)
     f.sim.SetSilent(true);
     const auto t0 = std::chrono::steady_clock::now();
     ASSERT_TRUE(f.Pump([&] { return !f.link.IsConnected(); }));
-    EXPECT_GE(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(1900));
+    // The whole reply wait first (less the margin of the cycle's start).
+    EXPECT_GE(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(f.link.Timings().usbReadTimeoutMs - 100));
     EXPECT_TRUE(f.Failed());
     EXPECT_FALSE(f.link.HasIoThread());
 }
@@ -615,13 +617,16 @@ TEST(DeviceLinkHid, ConnectButtonTogglesAndNoDeviceFailsQuietlyOnAutoConnect)
     EXPECT_FALSE(f.link.IsConnected());
     EXPECT_EQ(g_bOnline.load(), 0);
 
+    // Within the disconnect pause both wait on a timer; the button's replaces the other.
     f.sim.Unplug();
     f.notify.Clear();
     f.link.OnAutoConnect();
+    PumpFor(f.link, f.notify, 3 * f.link.Timings().disconnectPauseMs);
     EXPECT_FALSE(f.link.IsConnected());
-    EXPECT_TRUE(f.notify.All().empty());
+    EXPECT_TRUE(f.notify.All().empty()) << "an absent device is no news to auto-connect";
     f.link.OnConnectButton();
-    EXPECT_TRUE(f.Failed());
+    EXPECT_TRUE(f.Pump([&] { return f.Failed(); }));
+    EXPECT_EQ(f.notify.Alerts(LinkAlertKind::ConnectFailed).size(), 1u);
 }
 
 TEST(DeviceLinkHid, EmptyDataReplyAsksForAFirmwareUpdate)
@@ -647,21 +652,6 @@ TEST(DeviceLinkSerial, SilentDeviceGetsThreeTriesThenFailure)
     for (auto r = requests.rbegin(); r != requests.rend() && r->reply == 0; ++r)
         ++unanswered;
     EXPECT_EQ(unanswered, 3);
-}
-
-TEST(DeviceLinkSerial, ClearingTheQueueMakesThePortForgetItsCommand)
-{
-    LinkFixture f(TRANSPORT_COM_PORT);
-    ASSERT_TRUE(f.ConnectOnline());
-    f.sim.SetSilent(true); // the poll in flight stays the port's current command
-    f.sim.ClearLog();
-    ASSERT_TRUE(f.sim.WaitForRequests(1, kPatienceMs)); // sent, so the port has it
-    f.link.StopIo(FALSE);
-    auto* serial = dynamic_cast<CSerialTransport*>(f.link.Transport());
-    ASSERT_NE(serial, nullptr);
-    ASSERT_NE(serial->CurrentCommand(), nullptr);
-    f.link.Command().ClearQueue();
-    EXPECT_EQ(serial->CurrentCommand(), nullptr);
 }
 
 TEST(DeviceLinkNotices, ViewModeAndListeningPositionFromTheDevice)
@@ -708,7 +698,7 @@ TEST(DeviceLinkSerial, AReplyThatCameAfterItsTimeOutIsNotTakenForTheNextFrame)
     // try waits, so the first answer is taken for the second try. The second try's own
     // answer (a resend request here) then comes while the link waits for the GUI
     // thread's identification check, and lies on the line when the next frame goes out.
-    f.sim.SetReplyDelayMs(kSerialReplyWaitMs * 3 / 2);
+    f.sim.SetReplyDelayMs(f.link.Timings().serialReplyWaitMs * 3 / 2);
     std::atomic<int> idReads{0};
     f.sim.SetReplyHook([&](const devsim::CDevSimRequest& r,
                            const std::vector<uint8_t>&) -> std::optional<std::vector<uint8_t>> {

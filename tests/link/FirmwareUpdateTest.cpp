@@ -68,19 +68,40 @@ public:
                 return x->alert;
         return std::nullopt;
     }
+    // The link's timers join the notices once they are due.
+    void PostLinkNoticeAfter(int ms, const LinkNotice& notice) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_timers.push_back({std::chrono::steady_clock::now() + std::chrono::milliseconds(ms), notice});
+    }
     // Takes the next notice, waiting up to ms.
     std::optional<LinkNotice> Next(size_t& cursor, int ms)
     {
         std::unique_lock lock(m_mutex);
-        if (!m_wake.wait_for(lock, std::chrono::milliseconds(ms), [&] { return cursor < m_notices.size(); }))
-            return std::nullopt;
-        return m_notices[cursor++];
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        for (;;) {
+            const auto now = std::chrono::steady_clock::now();
+            for (auto t = m_timers.begin(); t != m_timers.end();) {
+                if (t->first <= now) {
+                    m_notices.push_back(t->second);
+                    t = m_timers.erase(t);
+                } else {
+                    ++t;
+                }
+            }
+            if (cursor < m_notices.size())
+                return m_notices[cursor++];
+            if (now >= end)
+                return std::nullopt;
+            m_wake.wait_until(lock, std::min(end, now + std::chrono::milliseconds(5)));
+        }
     }
 
 private:
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     std::vector<LinkNotice> m_notices;
+    std::vector<std::pair<std::chrono::steady_clock::time_point, LinkNotice>> m_timers;
 };
 
 // Short waits where only a failure waits them out; a wide margin where the device
@@ -505,6 +526,7 @@ protected:
         SetHidDeviceAccess(hid);
         hid->SetChangeSink(&link);
         link.SetNotify(&notify);
+        link.SetTimings(linktest::QuickTimings());
         update.SetTimings(FastTimings());
     }
     void TearDown() override

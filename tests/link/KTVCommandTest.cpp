@@ -67,37 +67,19 @@ TEST_F(KTVCommandTest, EmptyQueueHasNoHeadAndIgnoresRemoveAndRewind)
     EXPECT_EQ(cmd.GetQueueCount(), 0);
 }
 
-TEST_F(KTVCommandTest, ClearQueueDeletesAllForgetsCurrentCommandAndResetsCollector)
+TEST_F(KTVCommandTest, ClearQueueDeletesAllAndResetsCollector)
 {
-    int forgotten = 0;
-    cmd.SetForgetCommandHook([&] { ++forgotten; });
     for (int i = 0; i < 4; ++i)
         QueuePoll();
-    cmd.SetCurrentCommand(cmd.GetHeadCommand());
     // Half an acknowledgement is collected, then the queue is cleared.
     auto ack = WireReply(kReplyAck, 0, 9, 3, 0, {});
     Feed({ack.begin(), ack.begin() + 8});
     cmd.ClearQueue();
     EXPECT_EQ(cmd.GetQueueCount(), 0);
-    EXPECT_EQ(cmd.GetCurrentCommand(), nullptr);
-    EXPECT_EQ(forgotten, 1);
     // The collector starts clean: a whole acknowledgement is taken as one frame.
     QueuePoll();
     EXPECT_TRUE(Feed(ack));
     EXPECT_EQ(cmd.GetQueueCount(), 0);
-}
-
-TEST_F(KTVCommandTest, RemoveHeadForgetsTheSerialCurrentCommand)
-{
-    int forgotten = 0;
-    cmd.SetForgetCommandHook([&] { ++forgotten; });
-    CSendData* head = QueuePoll();
-    QueuePoll();
-    cmd.SetCurrentCommand(head);
-    cmd.RemoveHead();
-    EXPECT_EQ(cmd.GetCurrentCommand(), nullptr);
-    EXPECT_EQ(forgotten, 1);
-    EXPECT_EQ(cmd.GetQueueCount(), 1);
 }
 
 TEST_F(KTVCommandTest, RewoundHeadSendsItsFirstSliceAgain)
@@ -179,9 +161,9 @@ TEST_F(KTVCommandTest, BadChecksumOrEndByteIsDroppedAndTheNextFrameTaken)
     badEnd[badEnd.size() - 1] = 0xAB;
     for (const auto& bad : {badSum, badEnd}) {
         QueuePoll();
-        g_LinkFlags.bBadFrame = false;
+        cmd.TakeBadFrame();
         EXPECT_FALSE(Feed(bad));
-        EXPECT_TRUE(g_LinkFlags.bBadFrame.load());
+        EXPECT_TRUE(cmd.TakeBadFrame());
         EXPECT_EQ(cmd.GetQueueCount(), 1);
         EXPECT_TRUE(Feed(good));
         EXPECT_EQ(cmd.GetQueueCount(), 0);

@@ -23,6 +23,26 @@
 
 namespace linktest {
 
+// The link's waits cut short, so that no test waits seconds for a time-out; still
+// long enough for a loaded machine (and the sanitizers) to answer in time.
+inline CLinkTimings QuickTimings()
+{
+    CLinkTimings t;
+    t.ioWaitMs = 100;
+    t.usbReadTimeoutMs = 300;
+    t.netWriteTimeoutMs = 300;
+    t.netConnectTimeoutMs = 500;
+    t.netReplyWaitMs = 300;
+    t.netReplyWaitStep55Ms = 600;
+    t.serialReplyWaitMs = 150;
+    t.serialReplyWaitBatchEndMs = 300;
+    t.serialReplyWaitFirmwareMs = 500;
+    t.cycleLimitMs = 450;
+    t.disconnectPauseMs = 20;
+    t.reconnectPauseMs = 20;
+    return t;
+}
+
 // Saves the program-wide state a link test may change and puts it back when it goes,
 // however the test ended (the whole suite runs in one process). Make it the first
 // member of a fixture, or the first object of a test.
@@ -69,15 +89,35 @@ public:
         }
         m_wake.notify_all();
     }
+    // The link's timers: held back until they are due (not recorded in All()).
+    void PostLinkNoticeAfter(int ms, const LinkNotice& notice) override
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_timers.push_back({std::chrono::steady_clock::now() + std::chrono::milliseconds(ms), notice});
+    }
     // Next undelivered notice, waiting up to timeoutMs.
     bool Pop(LinkNotice& out, int timeoutMs)
     {
         std::unique_lock<std::mutex> lock(m_lock);
-        if (!m_wake.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return !m_pending.empty(); }))
-            return false;
-        out = m_pending.front();
-        m_pending.pop_front();
-        return true;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        for (;;) {
+            const auto now = std::chrono::steady_clock::now();
+            for (auto t = m_timers.begin(); t != m_timers.end(); ++t) {
+                if (t->first <= now) {
+                    out = t->second;
+                    m_timers.erase(t);
+                    return true;
+                }
+            }
+            if (!m_pending.empty()) {
+                out = m_pending.front();
+                m_pending.pop_front();
+                return true;
+            }
+            if (now >= end)
+                return false;
+            m_wake.wait_until(lock, std::min(end, now + std::chrono::milliseconds(5)));
+        }
     }
     std::vector<LinkNotice> All() const
     {
@@ -125,6 +165,7 @@ private:
     std::condition_variable m_wake;
     std::deque<LinkNotice> m_pending;
     std::deque<LinkNotice> m_all;
+    std::vector<std::pair<std::chrono::steady_clock::time_point, LinkNotice>> m_timers;
 };
 
 // The model's side as the link sees it: changes are slot writes queued by the test

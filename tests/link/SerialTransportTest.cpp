@@ -211,14 +211,3 @@ TEST_F(SerialTransportTest, PurgeDropsUnreadInput)
     size_t received = 0;
     EXPECT_EQ(port.Read(buffer, sizeof buffer, received, 50), TransportStatus::Timeout);
 }
-
-TEST(SerialCurrentCommand, ForgetClearsTheRememberedCommand)
-{
-    CSerialTransport port("NULL");
-    EXPECT_EQ(port.CurrentCommand(), nullptr);
-    auto command = std::make_unique<CSendData>();
-    port.SetCurrentCommand(command.get());
-    EXPECT_EQ(port.CurrentCommand(), command.get());
-    port.ForgetCurrentCommand();
-    EXPECT_EQ(port.CurrentCommand(), nullptr);
-}

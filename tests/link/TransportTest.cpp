@@ -65,19 +65,6 @@ TEST(DeviceIdentity, OnlyVendorProductAndVersionTogetherMatch)
             << std::hex << c.vendor << ":" << c.product << " v" << c.version;
 }
 
-TEST(LinkFlagsTest, ClearResetsEveryFlag)
-{
-    g_LinkFlags.bReplyAwaited = true;
-    g_LinkFlags.bReplyComplete = true;
-    g_LinkFlags.bBadFrame = true;
-    g_LinkFlags.nEmptyPolls = 49;
-    ClearLinkFlags();
-    EXPECT_FALSE(g_LinkFlags.bReplyAwaited);
-    EXPECT_FALSE(g_LinkFlags.bReplyComplete);
-    EXPECT_FALSE(g_LinkFlags.bBadFrame);
-    EXPECT_EQ(g_LinkFlags.nEmptyPolls, 0);
-}
-
 TEST(HidrawMonitor, ParsesHidId)
 {
     uint16_t vendor = 0, product = 0;
