@@ -1,20 +1,12 @@
 #include "files/ParameterTable.h"
 
 #include "model/Bytes.h"
-#include "model/Conversions.h"
 #include "model/DeviceImage.h"
 #include "model/Globals.h"
 #include "model/KTV_Data.h"
 #include "model/KTV_OutData.h"
 
 namespace {
-
-constexpr int kDelayStepsFullScale = 960; // shown as exactly 20 ms
-constexpr double kStepsPerMs = 48.0;
-constexpr double kSoundMetresPerMs = 0.346;
-constexpr double kCmPerMetre = 100.0;
-constexpr double kFeetPerMetre = 3.28;
-constexpr double kInchesPerFoot = 12.0;
 
 constexpr const char* kHeadsEnglish[kReportColumns] = {"Args", "Front.Left", "Front.Right", "Rear.Left",
                                                        "Rear.Right", "Center", "Sub"};
@@ -75,19 +67,6 @@ std::vector<std::string> ChannelColumn(const CKTV_OutData& out, int channel, con
 
 } // namespace
 
-std::string FormatDelayText(int steps, int unit, BOOL chinese)
-{
-    const double ms = steps == kDelayStepsFullScale ? 20.0 : steps / kStepsPerMs;
-    switch (unit) {
-    case 1:
-        return FormatFixed(ms * kSoundMetresPerMs * kCmPerMetre, 2) + (chinese ? "厘米" : "CM");
-    case 2:
-        return FormatFixed(ms * kSoundMetresPerMs * kFeetPerMetre * kInchesPerFoot, 2) + (chinese ? "英寸" : "INCH");
-    default:
-        return FormatFixed(ms, 3) + (chinese ? "毫秒" : "MS");
-    }
-}
-
 CReportRow ReportColumnHeads(BOOL chinese)
 {
     CReportRow heads;
@@ -109,8 +88,6 @@ std::vector<std::string> ReportRowLabels(BOOL chinese)
 
 CParameterTable BuildParameterTable(const CKTV_Data& model, const DelayFormatter& formatDelay)
 {
-    const DelayFormatter delayText =
-        formatDelay ? formatDelay : [](int steps) { return FormatDelayText(steps, g_nDelayUnit, g_bChinese); };
     CParameterTable table;
     table.heads = ReportColumnHeads(g_bChinese);
     const std::vector<std::string> labels = ReportRowLabels(g_bChinese);
@@ -118,7 +95,7 @@ CParameterTable BuildParameterTable(const CKTV_Data& model, const DelayFormatter
     for (int r = 0; r < kReportRows; ++r)
         table.rows[r][0] = labels[r];
     for (int c = 0; c < kOutputChannels; ++c) {
-        const std::vector<std::string> column = ChannelColumn(*model.GetOutput(c), c, delayText);
+        const std::vector<std::string> column = ChannelColumn(*model.GetOutput(c), c, formatDelay);
         for (int r = 0; r < kReportRows; ++r)
             table.rows[r][c + 1] = column[r];
     }

@@ -26,16 +26,12 @@ struct CParameterTable {
     std::vector<CReportRow> rows;
 };
 
-// The delay of the current listening position in the form's delay unit.
+// The text of a delay (in samples), as the main form shows it in its delay unit.
 using DelayFormatter = std::function<std::string(int steps)>;
-
-// Delay steps (1/48 ms) as text in a delay unit: 0 ms, 1 cm, 2 inches.
-std::string FormatDelayText(int steps, int unit, BOOL chinese);
 
 CReportRow ReportColumnHeads(BOOL chinese);
 std::vector<std::string> ReportRowLabels(BOOL chinese);
 
 // The whole table in the window language. The delay comes from the current
-// listening position's row of the delay table; by default it is shown in the form's
-// unit (g_nDelayUnit).
-CParameterTable BuildParameterTable(const CKTV_Data& model, const DelayFormatter& formatDelay = {});
+// listening position's row of the delay table, as `formatDelay` writes it.
+CParameterTable BuildParameterTable(const CKTV_Data& model, const DelayFormatter& formatDelay);

@@ -13,12 +13,13 @@
 
 namespace {
 
+std::string StepsText(int steps) { return "steps " + std::to_string(steps); }
+
 class ParameterTableTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         m_savedChinese = g_bChinese;
-        m_savedUnit = g_nDelayUnit;
         InitDefaultData();
         m_model = std::make_unique<CKTV_Data>();
         m_model->LoadFromImage(g_DeviceImage, -1);
@@ -26,13 +27,11 @@ protected:
     void TearDown() override
     {
         g_bChinese = m_savedChinese;
-        g_nDelayUnit = m_savedUnit;
     }
     CKTV_OutData& Out(int c) { return *m_model->GetOutput(c); }
 
     std::unique_ptr<CKTV_Data> m_model;
     int m_savedChinese = 0;
-    int m_savedUnit = 0;
 };
 
 TEST_F(ParameterTableTest, LabelsOfBothLanguagesStandInTheirRows)
@@ -79,7 +78,7 @@ TEST_F(ParameterTableTest, EveryBandValueStandsInTheRowOfItsLabel)
         }
     }
     g_bChinese = FALSE;
-    const CParameterTable table = BuildParameterTable(*m_model);
+    const CParameterTable table = BuildParameterTable(*m_model, StepsText);
     ASSERT_EQ(table.rows.size(), static_cast<std::size_t>(kReportRows));
     for (int c = 0; c < kOutputChannels; ++c) {
         for (int b = 0; b < kReportBands; ++b) {
@@ -104,7 +103,7 @@ TEST_F(ParameterTableTest, ChannelRowsFollowTheBandsEvenWhenEveryBandIsAShelf)
     Out(5).SetPhase(1);
     Out(5).SetOutputOn(0);
     g_bChinese = FALSE;
-    const CParameterTable table = BuildParameterTable(*m_model);
+    const CParameterTable table = BuildParameterTable(*m_model, StepsText);
     const CFilter& hp = *Out(5).GetBand(Out(5).GetHighPassIndex());
     const CFilter& lp = *Out(5).GetBand(Out(5).GetLowPassIndex());
     EXPECT_EQ(table.rows[155][6], hp.FormatCrossoverType());
@@ -119,38 +118,21 @@ TEST_F(ParameterTableTest, ChannelRowsFollowTheBandsEvenWhenEveryBandIsAShelf)
     EXPECT_EQ(table.rows[155][0], "HPF_Type");
 }
 
-TEST_F(ParameterTableTest, DelayComesFromTheCurrentListeningPositionInTheFormsUnit)
+TEST_F(ParameterTableTest, DelayComesFromTheCurrentListeningPosition)
 {
     for (int p = 0; p < kListenPositions; ++p) {
         for (int c = 0; c < kOutputChannels; ++c)
             PutI16(g_DelayField + DelayOffset(p, c), 96 * p + c);
     }
     g_DelayField[kDelayCurrentPosition] = 2;
-    g_bChinese = FALSE;
-    g_nDelayUnit = 1;
-    CParameterTable table = BuildParameterTable(*m_model);
+    CParameterTable table = BuildParameterTable(*m_model, StepsText);
     for (int c = 0; c < kOutputChannels; ++c)
-        EXPECT_EQ(table.rows[164][c + 1], FormatDelayText(192 + c, 1, FALSE));
+        EXPECT_EQ(table.rows[164][c + 1], "steps " + std::to_string(192 + c));
 
     // A position the table has no row for reads the last row, inside the table.
     g_DelayField[kDelayCurrentPosition] = 9;
-    table = BuildParameterTable(*m_model, [](int steps) { return std::to_string(steps); });
-    EXPECT_EQ(table.rows[164][1], "288");
-}
-
-TEST(DelayTextTest, EachUnitAndLanguage)
-{
-    struct Case {
-        int steps, unit;
-        BOOL chinese;
-        const char* text;
-    };
-    const Case cases[] = {
-        {960, 0, FALSE, "20.000MS"}, {24, 0, TRUE, "0.500毫秒"},   {48, 1, FALSE, "34.60CM"},
-        {48, 1, TRUE, "34.60厘米"},  {48, 2, FALSE, "13.62INCH"},  {-48, 2, TRUE, "-13.62英寸"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(FormatDelayText(c.steps, c.unit, c.chinese), c.text) << c.steps << " unit " << c.unit;
+    table = BuildParameterTable(*m_model, StepsText);
+    EXPECT_EQ(table.rows[164][1], "steps 288");
 }
 
 } // namespace

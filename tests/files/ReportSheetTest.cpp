@@ -70,7 +70,7 @@ TEST_F(ReportSheetTest, OneSheetOfTextCellsWithTheHeadsAndEveryRowInBothLanguage
 {
     for (BOOL chinese : {FALSE, TRUE}) {
         g_bChinese = chinese;
-        const CParameterTable table = BuildParameterTable(*m_model);
+        const CParameterTable table = BuildParameterTable(*m_model, [](int steps) { return std::to_string(steps); });
         CScratchFolder scratch;
         const std::string path = scratch.File("BXW.xlsx");
         ASSERT_EQ(ExportReportSheet(table, path), FileStatus::Ok);
@@ -97,7 +97,7 @@ TEST_F(ReportSheetTest, OneSheetOfTextCellsWithTheHeadsAndEveryRowInBothLanguage
 
 TEST_F(ReportSheetTest, AFailedExportLeavesTheOldFileAndAGoodOneReplacesIt)
 {
-    const CParameterTable table = BuildParameterTable(*m_model);
+    const CParameterTable table = BuildParameterTable(*m_model, [](int steps) { return std::to_string(steps); });
     CScratchFolder scratch;
     const std::string path = scratch.File("old.xlsx");
     WriteBytes(path, {'o', 'l', 'd'});

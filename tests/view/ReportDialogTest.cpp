@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "PresetCommandsTestChooser.h"
+#include "model/Bytes.h"
 #include "model/DeviceImage.h"
 #include "model/Globals.h"
 #include "model/KTV_Data.h"
@@ -64,9 +65,15 @@ TEST_F(ReportDialogTest, ShowsTheWholeTableInTheLanguageOfTheWindows)
         const char* exportText;
         const char* head;
         const char* label;
+        const char* delay;
     };
-    const Case cases[] = {{FALSE, "Report", "Print", "Export Excel", "Front.Left", "EQ15Gain"},
-                          {TRUE, "参数值显示", "打印", "导出Excel", "前左", "均衡15增益"}};
+    const Case cases[] = {{FALSE, "Report", "Print", "Export Excel", "Front.Left", "EQ15Gain", "34.60CM"},
+                          {TRUE, "参数值显示", "打印", "导出Excel", "前左", "均衡15增益", "34.60厘米"}};
+    // The delay of the current position, in the form's unit (cm).
+    const int savedUnit = g_nDelayUnit;
+    g_nDelayUnit = 1;
+    g_DelayField[kDelayCurrentPosition] = 2;
+    PutI16(g_DelayField + DelayOffset(2, 4), 48);
     for (const Case& c : cases) {
         g_bChinese = c.chinese;
         auto dlg = Open();
@@ -79,11 +86,13 @@ TEST_F(ReportDialogTest, ShowsTheWholeTableInTheLanguageOfTheWindows)
         EXPECT_EQ(list->horizontalHeaderItem(1)->text(), QString::fromUtf8(c.head));
         EXPECT_EQ(list->item(71, 0)->text(), QString::fromUtf8(c.label));
         EXPECT_EQ(list->item(71, 3)->text(), QString::fromStdString(dlg->Table().rows[71][3]));
+        EXPECT_EQ(list->item(164, 5)->text(), QString::fromUtf8(c.delay));
         for (int col = 0; col < 7; ++col)
             EXPECT_EQ(list->columnWidth(col), 100);
         // The column widths cannot be dragged.
         EXPECT_EQ(list->horizontalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
     }
+    g_nDelayUnit = savedUnit;
 }
 
 TEST_F(ReportDialogTest, EnterPrintsNothing)

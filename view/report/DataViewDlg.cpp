@@ -11,6 +11,7 @@
 #include "files/ReportSheet.h"
 #include "model/Globals.h"
 #include "view/FileChooser.h"
+#include "view/MainTexts.h"
 #include "view/report/ListCtrlPrint.h"
 
 namespace {
@@ -95,7 +96,8 @@ void CDataViewDlg::OnInitDialog()
 
 void CDataViewDlg::FillTable()
 {
-    m_table = BuildParameterTable(m_model);
+    m_table = BuildParameterTable(
+        m_model, [](int steps) { return FormatDelayText(steps, g_nDelayUnit, g_bChinese != 0).toStdString(); });
     m_pList->setColumnCount(kReportColumns);
     m_pList->setRowCount(static_cast<int>(m_table.rows.size()));
     for (int c = 0; c < kReportColumns; ++c) {
