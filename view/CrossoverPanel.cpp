@@ -43,9 +43,9 @@ CCrossoverPanel::CCrossoverPanel(IMainForm& form) : QObject(form.FormWidget()), 
     m_pHpSpin = BuildSpin(w, IDC_HP_FREQ_SPIN, m_pHpEdit);
 
     for (CComBoxBtn* list : {m_pHpType, m_pHpSlope, m_pLpType, m_pLpSlope})
-        connect(list, &CComBoxBtn::Posted, this, [this](unsigned msg, int listId, int) {
+        connect(list, &CComBoxBtn::Posted, this, [this](unsigned msg, int listId, int index) {
             if (msg == WM_DROPLIST_SELECT)
-                OnDropListSelect(listId);
+                OnDropListSelect(listId, index);
         });
     connect(m_pHpEdit, &CNumEdit::Command, this, [this](int) { OnHighPassFreq(); });
     connect(m_pHpSpin, &CNumSpin::Command, this, [this](int) { OnHighPassFreq(); });
@@ -105,8 +105,12 @@ void CCrossoverPanel::OnLowPassFreq()
     Apply(false, Field::Frequency, f);
 }
 
-bool CCrossoverPanel::OnDropListSelect(int listId)
+bool CCrossoverPanel::OnDropListSelect(int listId, int index)
 {
+    // The choice becomes the list's selection, whether it came from the list or the wheel.
+    for (CComBoxBtn* list : {m_pHpType, m_pHpSlope, m_pLpType, m_pLpSlope})
+        if (list->ListId() == listId && index >= 0 && index < list->GetCount())
+            list->SetCurSel(index);
     switch (listId) {
     case IDC_HP_TYPE_LIST: OnHighPassType(); return true;
     case IDC_HP_SLOPE_LIST: OnHighPassSlope(); return true;

@@ -27,8 +27,9 @@ public:
     void OnLowPassType();
     void OnLowPassSlope();
     void OnLowPassFreq();
-    // A drop-list choice; false for a list id that is not the crossover's.
-    bool OnDropListSelect(int listId);
+    // A drop-list choice (WM_DROPLIST_SELECT: list id, entry); false for a list id that
+    // is not the crossover's.
+    bool OnDropListSelect(int listId, int index);
     // A crossover dragged on the graph (item 31 or 32).
     void ApplyGraphChange(int item);
 

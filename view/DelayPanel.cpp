@@ -88,9 +88,11 @@ CDelayPanel::CDelayPanel(IMainForm& form) : QObject(form.FormWidget()), m_form(f
     for (const QString& t : DelayUnitListTexts(true))
         m_pUnitList->AddString(t);
     m_pUnitList->SetCurSel(ValidDelayUnit(g_nDelayUnit));
-    connect(m_pUnitList, &CComBoxBtn::Posted, this, [this](unsigned msg, int listId, int) {
-        if (msg == WM_DROPLIST_SELECT && listId == IDC_UNIT_LIST_ID)
-            SetDelayUnit(m_pUnitList->GetCurSel());
+    connect(m_pUnitList, &CComBoxBtn::Posted, this, [this](unsigned msg, int listId, int index) {
+        if (msg == WM_DROPLIST_SELECT && listId == IDC_UNIT_LIST_ID) {
+            m_pUnitList->SetCurSel(index);
+            SetDelayUnit(index);
+        }
     });
     for (int p = 0; p < kListenPositionCount; ++p) {
         const auto i = static_cast<size_t>(p);

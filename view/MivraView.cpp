@@ -546,7 +546,7 @@ void CMivraView::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
         m_bDragging = true;
-        m_dragPoint = event->position().toPoint() + mapTo(window(), QPoint(0, 0));
+        m_dragPoint = event->globalPosition().toPoint() - window()->pos();
         grabMouse();
     }
     QWidget::mousePressEvent(event);

@@ -157,7 +157,7 @@ private:
     bool m_bInitialised = false;
     QPixmap m_backEnglish;
     QPixmap m_backChinese;
-    // Window drag: the point pressed, in window coordinates.
+    // Window drag: where the pointer was pressed, from the window's corner.
     bool m_bDragging = false;
     QPoint m_dragPoint;
 };

@@ -1,0 +1,596 @@
+// The main form as a user and the device meet it: the real window against the device
+// simulator in-process (USB), or without a device. Clicks, drags and typing on one
+// side; the model, the delay table and the frames the simulator took on the other.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QTest>
+#include <QTimer>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "controls/BitButton.h"
+#include "controls/BitmapSlider.h"
+#include "controls/ComBoxBtn.h"
+#include "controls/FStatic.h"
+#include "controls/FontStatic.h"
+#include "controls/NumEdit.h"
+#include "controls/NumSpin.h"
+#include "controls/XPButton.h"
+#include "link/LinkSession.h"
+#include "model/Bytes.h"
+#include "model/ChannelLink.h"
+#include "model/DeviceImage.h"
+#include "model/Filter.h"
+#include "model/Globals.h"
+#include "model/KTV_Data.h"
+#include "model/KTV_OutData.h"
+#include "model/Music_InData.h"
+#include "model/ValueTables.h"
+#include "platform/Settings.h"
+#include "tools/devsim/DevSim.h"
+#include "tools/devsim/DevSimHidDevice.h"
+#include "view/ChannelLinks.h"
+#include "view/ChannelStrip.h"
+#include "view/CrossoverPanel.h"
+#include "view/DelayPanel.h"
+#include "view/DelayUnits.h"
+#include "view/DialogHost.h"
+#include "view/DisplayDlg.h"
+#include "view/EqCommands.h"
+#include "view/InputPanel.h"
+#include "view/MainTexts.h"
+#include "view/MainIds.h"
+#include "view/MivraView.h"
+#include "view/MsgBox.h"
+#include "view/Toolbar.h"
+
+namespace {
+
+constexpr int kPatienceMs = 5000;
+// Where an output block keeps its basic item (switch, phase, gain, delay, mode).
+constexpr int kBasicSlot = 31;
+constexpr int kBasicGainByte = 2;
+
+CLinkTimings ShortTimings()
+{
+    CLinkTimings t;
+    t.ioWaitMs = 100;
+    t.usbReadTimeoutMs = 200;
+    t.cycleLimitMs = 300;
+    t.disconnectPauseMs = 10;
+    t.reconnectPauseMs = 10;
+    return t;
+}
+
+bool SpinUntil(const std::function<bool()>& done, int ms = kPatienceMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > ms)
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+void Pause(int ms) { SpinUntil([] { return false; }, ms); }
+
+// Types into an edit and presses Enter, which the form turns into a commit.
+void Type(QWidget* edit, const QString& text)
+{
+    edit->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    static_cast<QLineEdit*>(edit)->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QApplication::processEvents();
+}
+
+void SendMouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
+{
+    QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+// Drags a fader's thumb by dy pixels and lets it go.
+void DragFader(CBitmapSlider* slider, int dy)
+{
+    const QPoint thumb(slider->width() / 2, slider->ThumbCentre());
+    SendMouse(slider, QEvent::MouseButtonPress, thumb, Qt::LeftButton);
+    for (int step = 1; step <= 4; ++step) {
+        SendMouse(slider, QEvent::MouseMove, thumb + QPoint(0, dy * step / 4), Qt::LeftButton);
+        Pause(60);
+    }
+    SendMouse(slider, QEvent::MouseButtonRelease, thumb + QPoint(0, dy), Qt::NoButton);
+    QApplication::processEvents();
+}
+
+// The globals a form touches, restored however a test ends.
+struct SavedGlobals {
+    int chinese = g_bChinese, chineseMsg = g_bChineseMsg, viewMode = g_nViewMode, unit = g_nDelayUnit;
+    int page = g_nPageKind, channel = g_nCurChannel;
+    std::shared_ptr<CSettingsStore> store = GetSettingsStore();
+    ~SavedGlobals()
+    {
+        g_bChinese = chinese;
+        g_bChineseMsg = chineseMsg;
+        g_nViewMode = viewMode;
+        g_nDelayUnit = unit;
+        g_nPageKind = page;
+        g_nCurChannel = channel;
+        g_bOnline = 0;
+        g_bBulkTransfer = 0;
+        g_bDelayFieldPending = 0;
+        SetSettingsStore(store);
+        ResetLinkGroups();
+    }
+};
+
+// Dialogs the form asks for, counted; the delay manager changes the unit as the real one
+// does when its inch key is pressed.
+class FakeDialogs : public IDialogHost {
+public:
+    void OpenSystemDialog(QWidget*) override { ++opened; }
+    void OpenProgramDialog(QWidget*) override { ++opened; }
+    void OpenVersionDialog(QWidget*) override { ++opened; }
+    void OpenDelayDialog(QWidget*) override
+    {
+        ++opened;
+        g_nDelayUnit = kDelayUnitInch;
+    }
+    void OpenReportDialog(QWidget*) override { ++opened; }
+    int opened = 0;
+};
+
+class MainFormTest : public ::testing::Test {
+protected:
+    MainFormTest()
+    {
+        SetSettingsStore(std::make_shared<CMemorySettings>());
+        g_bChinese = 0;
+        g_nViewMode = 1;
+        g_nDelayUnit = kDelayUnitMs;
+        InitDefaultData();
+    }
+    ~MainFormTest() override
+    {
+        view.reset();
+        session.reset();
+        usb.reset();
+        model.reset();
+    }
+
+    // The device holds the settings that `tune` gives a default model; the program's
+    // live image starts without them, so only a read brings them.
+    void GiveTheDevice(const std::function<void(CKTV_Data&)>& tune)
+    {
+        {
+            CKTV_Data device;
+            device.LoadFromImage(g_DeviceImage, 0);
+            tune(device);
+            device.StoreToImage();
+            sim.SetImage(g_DeviceImage);
+        }
+        InitDefaultData();
+    }
+
+    // The form, connected to the simulator (with a device) or alone.
+    void Start(bool withDevice)
+    {
+        if (withDevice && !usb)
+            usb = std::make_unique<devsim::CDevSimHidScope>(sim);
+        model = std::make_unique<CKTV_Data>();
+        session = std::make_unique<CLinkSession>(*model, ShortTimings());
+        view = std::make_unique<CMivraView>();
+        view->resize(1204, 679);
+        view->OnInitialUpdate(model.get(), session.get(), &dialogs);
+        view->show();
+        QApplication::setActiveWindow(view.get());
+        (void)QTest::qWaitForWindowActive(view.get(), 500);
+        view->Links().SetReferenceChooser([this](int pair) { return reference(pair); });
+        // Online, and the notice of the read gone with the window it kept disabled.
+        if (withDevice) {
+            ASSERT_TRUE(SpinUntil([this] { return g_bOnline.load() == 1; }));
+            Settle();
+        }
+    }
+
+    // Waits until a batch's notice is gone and the window it disabled is enabled; the
+    // notice took the activation, which a desktop hands back when it hides.
+    void Settle()
+    {
+        ASSERT_TRUE(SpinUntil([this] { return !g_bBulkTransfer.load() && view->isEnabled() && !view->Notice()->isVisible(); }));
+        QApplication::setActiveWindow(view.get());
+    }
+
+    // A write of output channel c's basic slot carrying gain code g.
+    bool DeviceGotGain(int c, int gain)
+    {
+        return sim.WaitFor(
+            [&](const devsim::CDevSimState& s) {
+                for (const auto& r : s.requests)
+                    if (r.IsWrite() && r.block == kBlockOutput && r.item == c && r.slot == kBasicSlot &&
+                        r.payload.size() == 8 && GetI16(r.payload.data() + kBasicGainByte) == gain)
+                        return true;
+                return false;
+            },
+            kPatienceMs);
+    }
+
+    CKTV_OutData* Out(int c) { return model->GetOutput(c); }
+
+    void ExpectNoProtocolErrors()
+    {
+        const auto errors = sim.Snapshot().protocolErrors;
+        EXPECT_TRUE(errors.empty()) << errors.size() << " frames broke the layout, the first: " << errors.front();
+    }
+
+    SavedGlobals saved;
+    devsim::CDevSim sim;
+    std::unique_ptr<devsim::CDevSimHidScope> usb;
+    std::unique_ptr<CKTV_Data> model;
+    std::unique_ptr<CLinkSession> session;
+    FakeDialogs dialogs;
+    std::unique_ptr<CMivraView> view;
+    // The link dialogs' answer: the first channel of a pair, CH1 of all.
+    std::function<std::optional<int>(int)> reference = [](int) { return std::optional<int>(0); };
+};
+
+TEST_F(MainFormTest, StartConnectsByItselfAndShowsTheDevicesSettings)
+{
+    GiveTheDevice([](CKTV_Data& d) {
+        d.GetOutput(2)->SetGain(40);
+        d.GetOutput(1)->SetDelay(96);
+        d.GetOutput(0)->SetPhase(1);
+        d.GetOutput(2)->SetOutputOn(1);
+        d.GetOutput(3)->SetOutputOn(0);
+        d.GetOutput(0)->GetHighPass()->SetFrequency(80, FALSE);
+        d.GetOutput(0)->GetHighPass()->SetSlope(2, FALSE);
+        d.GetOutput(0)->GetHighPass()->SetCrossoverType(1, FALSE);
+        d.GetOutput(0)->GetLowPass()->SetFrequency(12000, FALSE);
+        d.GetMusicInput(0)->SetGain(50);
+    });
+    Start(true);
+    EXPECT_EQ(view->Strip(2).GainSpin()->GetPos32(), 40);
+    EXPECT_EQ(view->Strip(2).GainSlider()->GetValue(), 40);
+    EXPECT_EQ(view->Delays().DelaySpin(1)->GetPos32(), 96);
+    EXPECT_EQ(view->Delays().DelayEdit(1)->text(), QStringLiteral("2.000"));
+    EXPECT_TRUE(view->Strip(0).PhaseButton()->GetCheck());
+    EXPECT_FALSE(view->Strip(3).MuteButton()->GetCheck());
+    EXPECT_TRUE(view->Strip(2).MuteButton()->GetCheck());
+    EXPECT_EQ(view->Crossover().HighPassSpin()->GetPos32(), 80);
+    EXPECT_EQ(view->Crossover().HighPassSlope()->GetCurSel(), 2);
+    EXPECT_EQ(view->Crossover().HighPassType()->GetCurSel(), 1);
+    EXPECT_EQ(view->Crossover().LowPassSpin()->GetPos32(), 12000);
+    EXPECT_EQ(view->Input().GainSpin()->GetPos32(), 50);
+    EXPECT_EQ(view->Toolbar().ConnectButton()->CurrentFaceId(), 8743u) << "the Connect button reads Online";
+    // A device read ends every link.
+    for (int k = 0; k < kChannelPairs; ++k)
+        EXPECT_FALSE(view->Links().IsPairLinked(k));
+    for (int c = 0; c < 6; ++c)
+        EXPECT_EQ(g_LinkGroup[c], c);
+    ExpectNoProtocolErrors();
+}
+
+TEST_F(MainFormTest, Ch3FaderWritesItsGainSlotAndALinkedChannelFollows)
+{
+    Start(true);
+    CChannelStrip& ch3 = view->Strip(2);
+    DragFader(ch3.GainSlider(), 30);
+    const int gain = Out(2)->GetGain();
+    ASSERT_LT(gain, 60) << "dragging down lowers the gain";
+    EXPECT_EQ(ch3.GainSpin()->GetPos32(), gain);
+    EXPECT_TRUE(DeviceGotGain(2, gain));
+
+    // CH4 takes CH3's settings when the pair is linked, then follows every move.
+    view->Links().PairButton(1)->click();
+    ASSERT_TRUE(view->Links().IsPairLinked(1));
+    Settle();
+    EXPECT_EQ(g_LinkGroup[3], g_LinkGroup[2]);
+    EXPECT_EQ(Out(3)->GetGain(), gain);
+    DragFader(ch3.GainSlider(), -15);
+    const int raised = Out(2)->GetGain();
+    EXPECT_GT(raised, gain);
+    EXPECT_EQ(Out(3)->GetGain(), raised);
+    EXPECT_EQ(view->Strip(3).GainSpin()->GetPos32(), raised);
+    EXPECT_EQ(view->Strip(3).GainSlider()->GetValue(), raised);
+    EXPECT_TRUE(DeviceGotGain(3, raised));
+    ExpectNoProtocolErrors();
+}
+
+TEST_F(MainFormTest, DelayTypedInCentimetresGoesToTheDelayTableAndTheDevice)
+{
+    Start(true);
+    view->Delays().UnitButton(kDelayUnitCm)->click();
+    EXPECT_EQ(g_nDelayUnit, kDelayUnitCm);
+    EXPECT_EQ(view->Delays().DelayEdit(1)->GetKind(), kDelayUnitCm);
+    Type(view->Delays().DelayEdit(1), QStringLiteral("69.2"));
+    EXPECT_NE(QApplication::focusWidget(), view->Delays().DelayEdit(1)) << "Enter moved the focus on";
+    const int steps = Out(1)->GetDelay();
+    EXPECT_EQ(steps, 96) << "69.2 cm is 2 ms";
+    EXPECT_EQ(GetI16(g_DelayField + DelayOffset(0, 1)), steps);
+    EXPECT_TRUE(sim.WaitFor([&](const devsim::CDevSimState& s) { return GetI16(s.delayField.data() + DelayOffset(0, 1)) == steps; },
+                            kPatienceMs));
+    EXPECT_TRUE(view->isVisible()) << "Enter closes nothing";
+}
+
+TEST_F(MainFormTest, CrossoverIsHeldBelowTheLowPassAndCopiedToTheLinkGroup)
+{
+    Start(true);
+    view->Links().PairButton(0)->click(); // CH1/CH2, CH2 takes CH1's settings
+    ASSERT_TRUE(view->Links().IsPairLinked(0));
+    Settle();
+    Type(view->Crossover().LowPassEdit(), QStringLiteral("5000"));
+    Type(view->Crossover().HighPassEdit(), QStringLiteral("8000"));
+    EXPECT_EQ(view->Crossover().HighPassSpin()->GetPos32(), 5000) << "the high-pass stops at the low-pass";
+    for (int c : {0, 1}) {
+        EXPECT_EQ(Out(c)->GetHighPass()->GetFrequency(), 5000) << c;
+        EXPECT_EQ(Out(c)->GetLowPass()->GetFrequency(), 5000) << c;
+    }
+    Type(view->Crossover().LowPassEdit(), QStringLiteral("100"));
+    EXPECT_EQ(Out(1)->GetLowPass()->GetFrequency(), 5000) << "the low-pass stops at the high-pass";
+    view->Crossover().HighPassSlope()->OnDropListSelect(4);
+    ASSERT_TRUE(SpinUntil([&] { return Out(1)->GetHighPass()->GetSlope() == 4; }));
+    EXPECT_EQ(Out(0)->GetHighPass()->GetSlope(), 4);
+    EXPECT_NE(Out(2)->GetHighPass()->GetSlope(), 4) << "an unlinked channel keeps its own";
+}
+
+TEST_F(MainFormTest, ResetReturnsEveryBandOfTheLinkedChannelsAndSendsTheirBlocks)
+{
+    Start(true);
+    view->Links().PairButton(0)->click();
+    Settle();
+    for (int c : {0, 1, 2}) {
+        Out(c)->GetBand(4)->SetGainIndex(300);
+        Out(c)->GetBand(9)->SetFrequency(777, TRUE);
+    }
+    view->SetQuestionAnswer([](const QString&) { return false; });
+    view->EqCommands().ResetButton()->click();
+    EXPECT_EQ(Out(0)->GetBand(4)->GetDeviceGain(), 300) << "Cancel changes nothing";
+
+    view->SetQuestionAnswer([](const QString& q) { return q == QStringLiteral("Whether the reset all EQ?"); });
+    view->EqCommands().ResetButton()->click();
+    for (int c : {0, 1})
+        for (int b = 0; b < CKTV_OutData::kBands; ++b) {
+            const CFilter* f = Out(c)->GetBand(b);
+            EXPECT_EQ(f->GetFrequency(), g_IsoFreq[b]) << c << "/" << b;
+            EXPECT_EQ(f->GetDeviceGain(), CFilter::kDeviceGainZero) << c << "/" << b;
+            EXPECT_TRUE(f->IsBypassed()) << c << "/" << b;
+        }
+    EXPECT_EQ(Out(2)->GetBand(4)->GetDeviceGain(), 300) << "CH3 is not linked";
+    // Both blocks reach the device whole.
+    EXPECT_TRUE(sim.WaitFor(
+        [](const devsim::CDevSimState& s) {
+            return std::memcmp(s.image.data() + OutBlockOffset(0), g_DeviceImage + OutBlockOffset(0), 2 * kOutBlockSize) == 0;
+        },
+        kPatienceMs));
+}
+
+TEST_F(MainFormTest, UnpluggingShowsTheConnectionFailureInABoxThatClosesByItself)
+{
+    Start(true);
+    bool boxSeen = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] { boxSeen = boxSeen || view->MessageBox()->Box(); });
+    watch.start(20);
+    sim.Unplug();
+    ASSERT_TRUE(SpinUntil([&] { return boxSeen; }));
+    QElapsedTimer open;
+    open.start();
+    EXPECT_TRUE(SpinUntil([&] { return view->MessageBox()->Box() == nullptr; }, 3000));
+    EXPECT_LT(open.elapsed(), 3000);
+    EXPECT_EQ(view->Toolbar().ConnectButton()->CurrentFaceId(), 8753u) << "the Connect button reads Connect";
+}
+
+TEST_F(MainFormTest, TheCloseButtonStopsTheWorkerWhileConnected)
+{
+    Start(true);
+    sim.ClearLog();
+    ASSERT_TRUE(sim.WaitForRequests(2, kPatienceMs)) << "the idle poll runs";
+    CXPButton* close = view->Toolbar().Button(IDC_CLOSE);
+    ASSERT_NE(close, nullptr);
+    close->click();
+    EXPECT_FALSE(view->isVisible());
+    Pause(50);
+    sim.ClearLog();
+    Pause(300);
+    EXPECT_TRUE(sim.Snapshot().requests.empty()) << "no frame after the close";
+}
+
+TEST_F(MainFormTest, LanguageSwitchChangesEveryTextAndKeepsTheChoices)
+{
+    Start(false);
+    view->Crossover().HighPassType()->OnDropListSelect(1);
+    view->Crossover().LowPassSlope()->OnDropListSelect(7);
+    QApplication::processEvents();
+    view->Delays().UnitButton(kDelayUnitInch)->click();
+    Type(view->Strip(4).GainEdit(), QStringLiteral("OFF"));
+    ASSERT_EQ(view->Strip(4).GainEdit()->text(), QStringLiteral("OFF"));
+
+    view->OnToggleLanguage();
+    EXPECT_EQ(g_bChinese, 1);
+    EXPECT_EQ(g_bChineseMsg, 1);
+    EXPECT_EQ(view->Crossover().HighPassType()->text(), QStringLiteral("贝塞尔"));
+    EXPECT_EQ(view->Crossover().LowPassSlope()->text(), QStringLiteral("关闭"));
+    EXPECT_EQ(view->Delays().UnitList()->GetCurSel(), kDelayUnitInch);
+    EXPECT_EQ(view->Delays().UnitList()->text(), QStringLiteral("英寸"));
+    EXPECT_EQ(view->Delays().UnitButton(kDelayUnitCm)->text(), QStringLiteral("厘米"));
+    EXPECT_EQ(view->Strip(4).GainEdit()->text(), QStringLiteral("关闭"));
+    EXPECT_EQ(view->Strip(2).SelectButton()->CurrentFaceId(), 405u);
+    EXPECT_EQ(view->Toolbar().Button(IDC_TOOL_ABOUT)->text(), QStringLiteral("关于"));
+    EXPECT_EQ(view->Delays().PositionCaptionLabel()->GetText(), QStringLiteral("前左"));
+
+    view->OnToggleLanguage();
+    EXPECT_EQ(view->Crossover().HighPassType()->text(), QStringLiteral("Bessel"));
+    EXPECT_EQ(view->Crossover().LowPassSlope()->text(), QStringLiteral("OFF"));
+    EXPECT_EQ(view->Delays().UnitList()->text(), QStringLiteral("In"));
+    EXPECT_EQ(view->Delays().PositionCaptionLabel()->GetText(), QStringLiteral("L&&Front"));
+    EXPECT_EQ(view->Strip(2).SelectButton()->CurrentFaceId(), 305u);
+}
+
+TEST_F(MainFormTest, ChannelStripEditsReachOnlyTheirOwnChannel)
+{
+    Start(false);
+    view->Links().PairButton(0)->click();
+    ASSERT_EQ(g_LinkGroup[1], g_LinkGroup[0]);
+    const uint8_t ch2On = Out(1)->GetOutputOn();
+    view->Strip(0).MuteButton()->click();
+    EXPECT_EQ(Out(1)->GetOutputOn(), ch2On) << "the output switch is not linked";
+    EXPECT_EQ(view->Strip(0).MuteButton()->GetCheck() != FALSE, Out(0)->GetOutputOn() != 0);
+
+    Type(view->Strip(0).GainEdit(), QStringLiteral("OFF"));
+    EXPECT_EQ(Out(0)->GetGain(), 0);
+    EXPECT_TRUE(Out(0)->GetGainOff());
+    EXPECT_EQ(Out(1)->GetGain(), 0) << "the gain is linked";
+    Type(view->Strip(0).GainEdit(), QStringLiteral("-12"));
+    EXPECT_EQ(Out(0)->GetGain(), 48);
+    EXPECT_EQ(view->Strip(1).GainSlider()->GetValue(), 48);
+
+    // The curve button of the current channel changes nothing; another's toggles.
+    view->Strip(0).CurveButton()->click();
+    EXPECT_EQ(g_bCurveVisible[0], 0);
+    view->Strip(3).CurveButton()->click();
+    EXPECT_EQ(g_bCurveVisible[3], 1);
+    view->Strip(3).CurveButton()->click();
+    EXPECT_EQ(g_bCurveVisible[3], 0);
+
+    // The input: raising it from off turns it on; typing the off text keeps the switch.
+    CInputPanel& in = view->Input();
+    model->GetMusicInput(0)->SetGain(0);
+    model->GetMusicInput(0)->SetSwitch(0);
+    in.RefreshFromModel();
+    DragFader(in.GainSlider(), -40);
+    EXPECT_GT(model->GetMusicInput(0)->GetGain(), 0);
+    EXPECT_EQ(model->GetMusicInput(0)->GetSwitch(), 1);
+    Type(in.GainEdit(), QStringLiteral("OFF"));
+    EXPECT_EQ(model->GetMusicInput(0)->GetGain(), 0);
+    EXPECT_EQ(model->GetMusicInput(0)->GetSwitch(), 1);
+}
+
+TEST_F(MainFormTest, SelectingAChannelLightsItsPairOnlyWhileLinked)
+{
+    Start(false);
+    view->Links().PairButton(0)->click();
+    EXPECT_TRUE(view->Strip(0).ChannelButtonChecked());
+    EXPECT_TRUE(view->Strip(1).ChannelButtonChecked()) << "the partner of the current channel lights";
+    view->Links().PairButton(1)->click();
+    view->Strip(2).SelectButton()->click();
+    EXPECT_EQ(g_nCurChannel, 2);
+    EXPECT_FALSE(view->Strip(0).ChannelButtonChecked());
+    EXPECT_FALSE(view->Strip(1).ChannelButtonChecked());
+    EXPECT_TRUE(view->Strip(2).ChannelButtonChecked());
+    EXPECT_TRUE(view->Strip(3).ChannelButtonChecked());
+    EXPECT_EQ(view->Graph()->GetObjectCode() & 0xFF, 2);
+
+    view->Links().PairButton(1)->click(); // unlink CH3/CH4 while CH3 is current
+    EXPECT_TRUE(view->Strip(2).ChannelButtonChecked());
+    EXPECT_FALSE(view->Strip(3).ChannelButtonChecked());
+    EXPECT_NE(g_LinkGroup[3], g_LinkGroup[2]);
+
+    reference = [](int) { return std::nullopt; }; // the dialog is cancelled
+    view->Links().PairButton(2)->click();
+    EXPECT_FALSE(view->Links().IsPairLinked(2));
+    EXPECT_NE(g_LinkGroup[5], g_LinkGroup[4]);
+}
+
+TEST(MainFormDelayText, EachUnitFormatsWithItsOwnDigitsAndWord)
+{
+    struct Case {
+        int steps, unit;
+        bool chinese;
+        const char* text;
+    };
+    const Case cases[] = {
+        {960, kDelayUnitMs, false, "20.000MS"},
+        {480, kDelayUnitMs, false, "10.000MS"},
+        {960, kDelayUnitCm, false, "692.00CM"},
+        {96, kDelayUnitInch, true, "27.24英寸"},
+        {0, kDelayUnitMs, true, "0.000毫秒"},
+        {48, 7, false, "1.000MS"}, // an unknown unit reads as ms
+    };
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::German));
+    for (const Case& c : cases) {
+        EXPECT_EQ(FormatDelayText(c.steps, c.unit, c.chinese), QString::fromUtf8(c.text)) << c.steps << " " << c.unit;
+    }
+    QLocale::setDefault(saved);
+}
+
+TEST_F(MainFormTest, HeldDelayButtonsStepTheChannelsOwnDelayWithinItsRange)
+{
+    Start(false);
+    CDelayPanel& d = view->Delays();
+    view->SetChannelDelay(955, 2);
+    for (int repeat = 1; repeat <= 8; ++repeat)
+        d.OnButtonRepeat(IDC_DELAY_UP + 2, repeat);
+    EXPECT_EQ(Out(2)->GetDelay(), kDelayMaxSteps) << "the channel's delay follows, so a block write carries it";
+    EXPECT_EQ(GetI16(g_DelayField + DelayOffset(0, 2)), kDelayMaxSteps);
+    EXPECT_EQ(d.DelaySpin(2)->GetPos32(), kDelayMaxSteps);
+
+    view->SetChannelDelay(15, 4);
+    d.OnButtonRepeat(IDC_DELAY_DOWN + 4, 11);
+    EXPECT_EQ(Out(4)->GetDelay(), 0) << "15 - 20 stops at 0";
+
+    // A click of a Down button steps its own channel: 8922 is CH3.
+    view->SetChannelDelay(100, 2);
+    view->SetChannelDelay(100, 1);
+    static_cast<CXPButton*>(view->Control(IDC_DELAY_DOWN + 2))->click();
+    EXPECT_EQ(Out(2)->GetDelay(), 99);
+    EXPECT_EQ(Out(1)->GetDelay(), 100);
+    EXPECT_EQ(g_bDelayFieldPending.load(), 0) << "offline nothing is to be sent";
+}
+
+TEST_F(MainFormTest, TheUnitTheDelayManagerChoseIsTheOneTheFormShows)
+{
+    Start(false);
+    view->SetChannelDelay(96, 0);
+    view->Toolbar().OnDelayDialog();
+    EXPECT_EQ(dialogs.opened, 1);
+    EXPECT_EQ(view->Delays().UnitButton(kDelayUnitInch)->CurrentFaceId(), 461u) << "inch is on";
+    EXPECT_EQ(view->Delays().UnitButton(kDelayUnitMs)->CurrentFaceId(), 460u) << "ms is off";
+    EXPECT_EQ(view->Delays().DelayEdit(0)->GetKind(), kDelayUnitInch);
+    EXPECT_EQ(view->Delays().DelayLabel(0)->GetText(), QStringLiteral("27.24INCH"));
+}
+
+TEST_F(MainFormTest, DeviceValuesOutOfRangeReadAsTheNearestTheFormKnows)
+{
+    Start(false);
+    // A view mode the program does not know reads as mode 1: channels stay selectable.
+    view->OnViewModeRead(7);
+    EXPECT_EQ(g_nViewMode, 1);
+    view->Strip(3).SelectButton()->click();
+    EXPECT_EQ(g_nCurChannel, 3);
+    // A listening position beyond the four lights the last one.
+    g_DelayField[kDelayCurrentPosition] = 9;
+    view->OnPositionsRead();
+    EXPECT_TRUE(view->Delays().PositionButton(3)->GetCheck());
+    EXPECT_EQ(view->Delays().CurrentPosition(), 3);
+    view->SelectListeningPosition(200);
+    EXPECT_EQ(g_DelayField[kDelayCurrentPosition], 3);
+}
+
+TEST_F(MainFormTest, ToolbarAsksTheDialogHostAndDraggingMovesTheWindow)
+{
+    Start(false);
+    for (int id : {IDC_TOOL_PROGRAM, IDC_TOOL_SYSTEM, IDC_TOOL_ABOUT})
+        view->Toolbar().Button(id)->click();
+    EXPECT_EQ(dialogs.opened, 3);
+
+    const QPoint before = view->pos();
+    const QPoint grip(300, 20); // the title bar, where no control is
+    ASSERT_EQ(view->childAt(grip), nullptr);
+    SendMouse(view.get(), QEvent::MouseButtonPress, grip, Qt::LeftButton);
+    SendMouse(view.get(), QEvent::MouseMove, grip + QPoint(50, 40), Qt::LeftButton);
+    SendMouse(view.get(), QEvent::MouseButtonRelease, grip + QPoint(50, 40), Qt::NoButton);
+    EXPECT_EQ(view->pos(), before + QPoint(50, 40));
+}
+
+} // namespace
