@@ -1,0 +1,197 @@
+#include "view/dialogs/DelayDlg.h"
+
+#include <QPainter>
+
+#include "app/AppGlobals.h"
+#include "controls/ControlMessages.h"
+#include "controls/NumEdit.h"
+#include "controls/NumSpin.h"
+#include "controls/SkinTable.h"
+#include "controls/XPButton.h"
+#include "model/Bytes.h"
+#include "model/DeviceImage.h"
+#include "model/Globals.h"
+
+namespace {
+constexpr int kWidth = 270, kHeight = 228;
+constexpr QPoint kScreenPosition{10, 30};
+const CTextPair kCaption{"延时管理", "Delay Manager"};
+
+struct CPlace {
+    int x, y;
+};
+constexpr CPlace kEditPlaces[] = {{18, 87}, {212, 87}, {18, 148}, {212, 148}, {116, 41}, {158, 183}};
+constexpr int kEditWidth = 41, kEditHeight = 12;
+// The sub's spin is kept hidden; its edit alone shows the value.
+constexpr CPlace kSpinPlaces[] = {{68, 102}, {253, 104}, {66, 164}, {254, 171}, {167, 51}, {0, 0}};
+constexpr int kSpinWidth = 9, kSpinHeight = 14;
+constexpr int kHiddenSpin = 5;
+constexpr CPlace kPositionPlaces[] = {{118, 108}, {134, 108}, {149, 108}, {134, 135}};
+
+// Units of this dialog: 0 ms, 1 inches, 2 cm; the edits show them with these kinds.
+constexpr int kUnitKinds[] = {0, 2, 1};
+constexpr int kUnits = 3;
+
+// Faces: checked normal, checked hover, checked pressed, normal, hover, pressed.
+struct CFaces {
+    unsigned ids[6];
+};
+struct CLanguageFaces {
+    CFaces chinese, english;
+};
+const CLanguageFaces kOpenFaces{{3372, 3371, 3370, 0, 0, 0}, {3362, 3361, 3360, 0, 0, 0}};
+const CLanguageFaces kSaveFaces{{3375, 3374, 3373, 0, 0, 0}, {3365, 3364, 3363, 0, 0, 0}};
+const CLanguageFaces kOkFaces{{3387, 3385, 3385, 3387, 3385, 3385}, {3383, 3381, 3381, 3383, 3381, 3381}};
+const CLanguageFaces kCancelFaces{{3386, 3384, 3384, 3386, 3384, 3384}, {3382, 3380, 3380, 3382, 3380, 3380}};
+constexpr unsigned kUnitFaceChinese = 8976, kUnitHoverChinese = 8979;
+constexpr unsigned kUnitFaceEnglish = 8970, kUnitHoverEnglish = 8973;
+const CFaces kPositionFaces{{379, 379, 379, 381, 380, 380}};
+
+void SetFaces(CXPButton* button, const CFaces& f)
+{
+    button->SetBitmaps(f.ids[0], f.ids[1], f.ids[2], f.ids[3], f.ids[4], f.ids[5]);
+}
+
+void SetFaces(CXPButton* button, const CLanguageFaces& faces)
+{
+    SetFaces(button, g_bChinese ? faces.chinese : faces.english);
+}
+
+int DialogUnit() { return g_nDelayUnit >= 0 && g_nDelayUnit < kUnits ? g_nDelayUnit : 0; }
+} // namespace
+
+CDelayDlg::CDelayDlg(CKTV_Data& model, CLinkSession& session, CDelayDlgActions actions, QWidget* parent)
+    : CTuningDialog(CDialogUnits::System10(), kWidth, kHeight, parent), m_actions(std::move(actions))
+{
+    (void)model;
+    (void)session;
+    CreateControls();
+    SetUpFaces();
+    setWindowTitle(PickText(kCaption));
+    LoadDelays();
+    move(kScreenPosition);
+    TakeDialogKeys();
+}
+
+void CDelayDlg::CreateControls()
+{
+    for (int i = 0; i < kChannels; ++i) {
+        m_edits[i] = Place(new CNumEdit(this), kEditPlaces[i].x, kEditPlaces[i].y, kEditWidth, kEditHeight);
+        SetCtrlId(m_edits[i], IDC_DELAY_EDIT + i);
+        m_edits[i]->setFont(g_fontArial14);
+        m_spins[i] = Place(new CNumSpin(this), kSpinPlaces[i].x, kSpinPlaces[i].y, kSpinWidth, kSpinHeight);
+        SetCtrlId(m_spins[i], IDC_DELAY_SPIN + i);
+        m_spins[i]->SetBuddyEdit(m_edits[i]);
+        m_spins[i]->SetRange32(0, kMaxDelay);
+        m_edits[i]->SetKind(kUnitKinds[DialogUnit()]);
+        m_edits[i]->SetValue(0);
+        connect(m_edits[i], &CNumEdit::Command, this, [this, i] { SetDelay(i); });
+        connect(m_spins[i], &CNumSpin::Command, this, [this, i] { SetDelay(i); });
+    }
+    m_spins[kHiddenSpin]->hide();
+
+    auto button = [this](int id, int x, int y) {
+        auto* b = new CXPButton(this);
+        b->move(Units().X(x), Units().Y(y));
+        SetCtrlId(b, id);
+        return b;
+    };
+    m_pOk = button(1, 139, 211);
+    m_pCancel = button(2, 204, 211);
+    m_pUnit = button(IDC_DELAY_UNIT, 201, 22);
+    m_pOpen = button(IDC_DELAY_OPEN, 9, 211);
+    m_pSave = button(IDC_DELAY_SAVE, 74, 211);
+    for (int p = 0; p < kPositions; ++p) {
+        m_positions[p] = button(IDC_DELAY_POSITION + p, kPositionPlaces[p].x, kPositionPlaces[p].y);
+        connect(m_positions[p], &QAbstractButton::clicked, this, [this, p] { SelectPosition(p); });
+    }
+    connect(m_pOk, &QAbstractButton::clicked, this, &QDialog::accept);
+    connect(m_pCancel, &QAbstractButton::clicked, this, &QDialog::reject);
+    connect(m_pUnit, &QAbstractButton::clicked, this, &CDelayDlg::OnUnit);
+    connect(m_pOpen, &QAbstractButton::clicked, this, &CDelayDlg::OnOpenModeFile);
+    connect(m_pSave, &QAbstractButton::clicked, this, &CDelayDlg::OnSaveModeFile);
+}
+
+void CDelayDlg::SetUpFaces()
+{
+    SetFaces(m_pOpen, kOpenFaces);
+    SetFaces(m_pSave, kSaveFaces);
+    SetFaces(m_pOk, kOkFaces);
+    SetFaces(m_pCancel, kCancelFaces);
+    ShowUnit();
+    for (CXPButton* b : m_positions) {
+        SetFaces(b, kPositionFaces);
+        b->SetCheck(FALSE);
+    }
+}
+
+void CDelayDlg::ShowUnit()
+{
+    const unsigned u = static_cast<unsigned>(DialogUnit());
+    const unsigned face = (g_bChinese ? kUnitFaceChinese : kUnitFaceEnglish) + u;
+    const unsigned hover = (g_bChinese ? kUnitHoverChinese : kUnitHoverEnglish) + u;
+    m_pUnit->SetBitmaps(face, hover, hover, face, hover, hover);
+}
+
+int CDelayDlg::CurrentPosition()
+{
+    const int p = g_DelayField[kDelayCurrentPosition];
+    return p >= 0 && p < kPositions ? p : 0;
+}
+
+void CDelayDlg::LoadDelays()
+{
+    const int p = CurrentPosition();
+    m_positions[p]->SetCheck(TRUE);
+    for (int i = 0; i < kChannels; ++i)
+        m_spins[i]->SetPos32(GetU16(g_DelayField + DelayOffset(p, i)));
+}
+
+void CDelayDlg::SetDelay(int channel)
+{
+    if (m_actions.setChannelDelay)
+        m_actions.setChannelDelay(m_spins[channel]->GetPos32(), channel);
+}
+
+void CDelayDlg::OnUnit()
+{
+    g_nDelayUnit = (DialogUnit() + 1) % kUnits;
+    ShowUnit();
+    for (CNumEdit* edit : m_edits)
+        edit->SetKind(kUnitKinds[g_nDelayUnit]);
+    if (m_actions.updateDelayLabels)
+        m_actions.updateDelayLabels();
+}
+
+void CDelayDlg::OnOpenModeFile()
+{
+    const int before = CurrentPosition();
+    if (m_actions.openModeFile)
+        m_actions.openModeFile();
+    m_positions[before]->SetCheck(FALSE);
+    LoadDelays();
+}
+
+void CDelayDlg::OnSaveModeFile()
+{
+    if (m_actions.saveModeFile)
+        m_actions.saveModeFile();
+}
+
+void CDelayDlg::SelectPosition(int position)
+{
+    const int current = CurrentPosition();
+    if (position == current)
+        return;
+    m_positions[current]->SetCheck(FALSE);
+    if (m_actions.selectListeningPosition)
+        m_actions.selectListeningPosition(position);
+    LoadDelays();
+}
+
+void CDelayDlg::paintEvent(QPaintEvent* e)
+{
+    CTuningDialog::paintEvent(e);
+    QPainter p(this);
+    p.drawPixmap(0, 0, LoadSkin(g_bChinese ? IDB_DELAY_BACK_ZH : IDB_DELAY_BACK_EN));
+}
