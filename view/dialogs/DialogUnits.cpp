@@ -1,44 +1,29 @@
 #include "view/dialogs/DialogUnits.h"
 
-#include <QFontMetrics>
-
 #include "app/AppGlobals.h"
 #include "controls/ControlFonts.h"
 
 namespace {
-// A template's point size at the fixed 96 dots per inch, rounded as the dialog manager does.
-constexpr int PointsToPixels(int points) { return (points * 96 + 36) / 72; }
-
-// Rounds half away from zero, as the system's MulDiv.
-int MulDiv(int value, int numerator, int denominator)
-{
-    const long long p = static_cast<long long>(value) * numerator;
-    const long long half = denominator / 2;
-    return static_cast<int>(p >= 0 ? (p + half) / denominator : (p - half) / denominator);
-}
-
 constexpr int kTemplatePoints = 10;
-// The System font is the bold 16-pixel cell font of the old screen drivers.
+// The System font is the bold bitmap font of the screen drivers, whatever size the
+// template asks for: a 16-pixel cell, and 395 pixels for the 52 letters (7.6 on average).
 constexpr int kSystemCellHeight = 16;
+constexpr int kSystemLettersWidth = 395;
 } // namespace
 
-CDialogUnits::CDialogUnits(const QFont& templateFont) : m_font(templateFont)
-{
-    const QFontMetrics fm(templateFont);
-    const int letters = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-    m_nBaseX = (letters / 26 + 1) / 2;
-    m_nBaseY = fm.height();
-}
+CDialogUnits::CDialogUnits(dlu::CBaseUnits base, const QFont& font) : m_base(base), m_font(font) {}
 
 const CDialogUnits& CDialogUnits::Arial10()
 {
-    static const CDialogUnits units(ArialFont(PointsToPixels(kTemplatePoints)));
+    static const CDialogUnits units(dlu::ArialBaseUnits(kTemplatePoints),
+                                    ArialFont(dlu::PointsToPixels(kTemplatePoints)));
     return units;
 }
 
 const CDialogUnits& CDialogUnits::System10()
 {
-    static const CDialogUnits units(ArialCellFont(kSystemCellHeight, QFont::Bold));
+    static const CDialogUnits units(dlu::FromMetrics(kSystemLettersWidth, kSystemCellHeight),
+                                    ArialCellFont(kSystemCellHeight, QFont::Bold));
     return units;
 }
 
@@ -49,14 +34,3 @@ QFont CDialogUnits::Font(bool chinese) const
         f.setFamilies({QString::fromLatin1(kCjkFamily), QString::fromLatin1(kLatinFamily)});
     return f;
 }
-
-int CDialogUnits::X(int units) const { return MulDiv(units, m_nBaseX, 4); }
-int CDialogUnits::Y(int units) const { return MulDiv(units, m_nBaseY, 8); }
-
-QRect CDialogUnits::Rect(int x, int y, int cx, int cy) const
-{
-    // Both corners are converted, so that neighbouring controls meet as in the template.
-    return QRect(QPoint(X(x), Y(y)), QPoint(X(x + cx) - 1, Y(y + cy) - 1));
-}
-
-QSize CDialogUnits::Size(int cx, int cy) const { return QSize(X(cx), Y(cy)); }

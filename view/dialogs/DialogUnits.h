@@ -1,34 +1,29 @@
 #pragma once
-// Dialog units of a dialog template, turned into pixels. A template gives every size in
-// units of its font: a horizontal unit is a quarter of the font's average character
-// width, a vertical unit an eighth of its height. The average width is the one the
-// dialog manager takes: the extent of the 52 Latin letters, halved to the nearest
-// whole pixel over 26.
+// The template font of a tuning dialog and its dialog units (view/output/DialogUnits.h
+// turns them into pixels): Arial 10, or the System font of the older templates.
 
 #include <QFont>
 #include <QRect>
 #include <QSize>
 
+#include "view/output/DialogUnits.h"
+
 class CDialogUnits {
 public:
-    explicit CDialogUnits(const QFont& templateFont);
+    CDialogUnits(dlu::CBaseUnits base, const QFont& font);
 
-    // The template font, for the controls' texts; Chinese texts put the CJK family first.
-    QFont Font(bool chinese) const;
-
-    // The two template fonts of the tuning dialogs: Arial 10 and the System font.
     static const CDialogUnits& Arial10();
     static const CDialogUnits& System10();
 
-    int BaseX() const { return m_nBaseX; }
-    int BaseY() const { return m_nBaseY; }
-    int X(int units) const;
-    int Y(int units) const;
-    QRect Rect(int x, int y, int cx, int cy) const;
-    QSize Size(int cx, int cy) const;
+    dlu::CBaseUnits Base() const { return m_base; }
+    int X(int units) const { return dlu::X(units, m_base); }
+    int Y(int units) const { return dlu::Y(units, m_base); }
+    QRect Rect(int x, int y, int cx, int cy) const { return dlu::Rect(x, y, cx, cy, m_base); }
+    QSize Size(int cx, int cy) const { return dlu::Size(cx, cy, m_base); }
+    // The template font, for the controls' texts; Chinese texts put the CJK family first.
+    QFont Font(bool chinese) const;
 
 private:
+    dlu::CBaseUnits m_base;
     QFont m_font;
-    int m_nBaseX;
-    int m_nBaseY;
 };

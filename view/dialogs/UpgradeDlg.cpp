@@ -10,6 +10,7 @@
 #include "controls/ButtonRadio.h"
 #include "controls/ControlMessages.h"
 #include "controls/GradientProgressCtrl.h"
+#include "controls/StaticStyle.h"
 #include "controls/SxGroupBox.h"
 #include "controls/TransparentStatic.h"
 #include "link/DeviceLink.h"
@@ -123,7 +124,11 @@ void CUpgradeDlg::ConnectSession()
     connect(&m_session, &CLinkSession::firmwareFailed, this, &CUpgradeDlg::OnEnded);
 }
 
-void CUpgradeDlg::OnStatus(FirmwareStatusText text) { m_pStatus->SetText(FirmwareStatusLine(text, g_bChinese != 0)); }
+void CUpgradeDlg::OnStatus(FirmwareStatusText text)
+{
+    if (const char* line = FirmwareStatusString(text, g_bChinese != 0))
+        m_pStatus->SetText(QString::fromUtf8(line));
+}
 
 void CUpgradeDlg::OnEnded() { m_pUpdate->setEnabled(true); }
 

@@ -1,0 +1,124 @@
+#pragma once
+// A connected program for the dialog tests: the in-process simulator on USB, a model
+// and a link session with short waits, and the globals the dialogs touch put back
+// after each test. Dialog messages are collected instead of shown.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+#include "app/AppGlobals.h"
+#include "link/LinkSession.h"
+#include "link/Transport.h"
+#include "model/DeviceImage.h"
+#include "model/Globals.h"
+#include "model/KTV_Data.h"
+#include "platform/Settings.h"
+#include "tools/devsim/DevSim.h"
+#include "tools/devsim/DevSimHidDevice.h"
+#include "view/dialogs/DialogMessages.h"
+
+namespace dlgtest {
+
+inline constexpr int kPatienceMs = 8000;
+
+// Runs the event loop until done holds; false after ms.
+inline bool SpinUntil(const std::function<bool()>& done, int ms = kPatienceMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > ms)
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+// Types text into a widget a key at a time, Chinese characters as the keys of an input
+// method give them.
+inline void TypeText(QWidget* widget, const QString& text)
+{
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, c.unicode() < 0x80 ? QChar(c).toUpper().unicode() : Qt::Key_unknown,
+                        Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, press.key(), Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+inline CLinkTimings ShortTimings()
+{
+    CLinkTimings t;
+    t.ioWaitMs = 100;
+    t.usbReadTimeoutMs = 300;
+    t.netWriteTimeoutMs = 200;
+    t.cycleLimitMs = 400;
+    t.disconnectPauseMs = 10;
+    t.reconnectPauseMs = 10;
+    return t;
+}
+
+class ConnectedDialogTest : public ::testing::Test {
+protected:
+    ConnectedDialogTest()
+    {
+        SetSettingsStore(std::make_shared<CMemorySettings>());
+        InitDefaultData();
+        CreateSharedFonts();
+        g_bChinese = 0;
+        g_nTransport = TRANSPORT_USB_HID;
+        session = std::make_unique<CLinkSession>(model, ShortTimings());
+        SetDialogMessageSink({[this](const QString& text) { notes << text; },
+                              [this](const QString& text) {
+                                  questions << text;
+                                  return answer;
+                              }});
+    }
+    ~ConnectedDialogTest() override
+    {
+        session.reset(); // the worker stops before the simulator goes
+        SetDialogMessageSink({});
+        SetSettingsStore(m_store);
+        g_bChinese = m_chinese;
+        g_nTransport = m_transport;
+        g_pNoticeOwner = nullptr;
+        g_bOnline = 0;
+        g_bBulkTransfer = 0;
+        for (int i = 0; i < kOutputChannels; ++i)
+            g_LinkGroup[i] = i;
+    }
+
+    // Connects over USB and waits until the whole image was read.
+    void Connect()
+    {
+        session->ConnectButton();
+        ASSERT_TRUE(SpinUntil([] { return g_bOnline.load() == 1; })) << "the simulated device did not connect";
+    }
+
+    // Waits until the batch or read in flight is over (the device has everything).
+    static bool WaitForBatchEnd() { return SpinUntil([] { return g_bBulkTransfer.load() == 0 && g_bOnline == 1; }); }
+
+    devsim::CDevSim sim;
+    devsim::CDevSimHidScope usb{sim};
+    CKTV_Data model;
+    std::unique_ptr<CLinkSession> session;
+    QStringList notes;
+    QStringList questions;
+    bool answer = true;
+
+private:
+    std::shared_ptr<CSettingsStore> m_store = GetSettingsStore();
+    int m_chinese = g_bChinese;
+    int m_transport = g_nTransport.load();
+};
+
+} // namespace dlgtest
