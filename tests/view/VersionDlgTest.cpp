@@ -1,0 +1,87 @@
+// The help dialog: the device's identification and serial number as the device
+// reported them, and the language toggle.
+
+#include <QPushButton>
+#include <QTest>
+
+#include "DlgTestSupport.h"
+#include "app/Language.h"
+#include "controls/TextEdits.h"
+#include "controls/TransparentStatic.h"
+#include "view/dialogs/VersionDlg.h"
+
+namespace {
+
+class VersionDlgTest : public dlgtest::ConnectedDialogTest {
+protected:
+    ~VersionDlgTest() override { g_nSystemLcid = m_lcid; }
+    int m_lcid = g_nSystemLcid;
+};
+
+TEST_F(VersionDlgTest, ShowsTheIdentificationAndSerialTheDeviceReported)
+{
+    CVersionDlg before(model, *session, {});
+    EXPECT_TRUE(before.IdentificationLabel()->GetText().isEmpty());
+    EXPECT_EQ(before.SerialEdit()->text(), QStringLiteral("S/N:"));
+
+    sim.SetIdText("MNQZ-AV1.07");
+    sim.SetSerial("RX-2026-000042");
+    Connect();
+    CVersionDlg dialog(model, *session, {});
+    EXPECT_EQ(dialog.IdentificationLabel()->GetText(), QStringLiteral("MNQZ-AV1.07"));
+    EXPECT_EQ(dialog.SerialEdit()->text(), QStringLiteral("S/N:RX-2026-000042"));
+    EXPECT_TRUE(dialog.SerialEdit()->isReadOnly());
+    EXPECT_EQ(dialog.VersionLabel()->GetText(), QStringLiteral("PNQZ-AV1.05    2016"));
+}
+
+TEST_F(VersionDlgTest, TwelfthIdentificationByteIsNeverShown)
+{
+    std::memcpy(g_SystemArea + kSysIdText, "ABCDEFGHIJKL", kSysIdTextSize);
+    CVersionDlg dialog(model, *session, {});
+    EXPECT_EQ(dialog.IdentificationLabel()->GetText(), QStringLiteral("ABCDEFGHIJK"));
+}
+
+TEST_F(VersionDlgTest, ToggleSwitchesTheProgramsLanguageAndNamesTheOtherOne)
+{
+    struct Case {
+        int lcid;
+        const char* offered;
+    } cases[] = {{kLcidChinesePrC, "中文"}, {1033, "Chinese"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lcid);
+        g_nSystemLcid = c.lcid;
+        g_bChinese = 1;
+        int changes = 0;
+        CVersionDlg dialog(model, *session, [&] { ++changes; });
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("帮助"));
+        EXPECT_EQ(dialog.LanguageButton()->text(), QStringLiteral("English"));
+        EXPECT_EQ(dialog.FirmwareButton()->text(), QStringLiteral("设备固件更新"));
+
+        QTest::mouseClick(dialog.LanguageButton(), Qt::LeftButton);
+        EXPECT_EQ(g_bChinese, 0);
+        EXPECT_EQ(changes, 1);
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("About"));
+        EXPECT_EQ(dialog.QuitButton()->text(), QStringLiteral("Quit"));
+        EXPECT_EQ(dialog.FirmwareButton()->text(), QStringLiteral("Firmware Update"));
+        EXPECT_EQ(dialog.LanguageButton()->text(), QString::fromUtf8(c.offered));
+
+        QTest::mouseClick(dialog.LanguageButton(), Qt::LeftButton);
+        EXPECT_EQ(g_bChinese, 1);
+        EXPECT_EQ(changes, 2);
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("关于")) << "after a toggle the Chinese caption is another";
+        EXPECT_EQ(dialog.QuitButton()->text(), QStringLiteral("退出"));
+    }
+}
+
+TEST_F(VersionDlgTest, FirmwareButtonAcceptsAndQuitRejects)
+{
+    CVersionDlg dialog(model, *session, {});
+    dialog.show();
+    QTest::mouseClick(dialog.FirmwareButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    dialog.show();
+    QTest::mouseClick(dialog.QuitButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
+} // namespace
