@@ -14,7 +14,8 @@
 #include <functional>
 #include <memory>
 
-#include "app/AppGlobals.h"
+#include "view/NoticeOwner.h"
+#include "view/WindowLook.h"
 #include "link/LinkSession.h"
 #include "link/Transport.h"
 #include "model/DeviceImage.h"

@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "app/AppGlobals.h"
+#include "view/WindowLook.h"
 #include "controls/ControlMessages.h"
 #include "controls/NumEdit.h"
 #include "controls/NumSpin.h"

@@ -1,6 +1,7 @@
 #include "view/dialogs/DialogHost.h"
 
-#include "app/AppGlobals.h"
+#include "view/NoticeOwner.h"
+#include "view/WindowLook.h"
 #include "link/DeviceLink.h"
 #include "link/LinkSession.h"
 #include "link/PortList.h"

@@ -1,6 +1,6 @@
 #include "view/dialogs/DialogUnits.h"
 
-#include "app/AppGlobals.h"
+#include "view/WindowLook.h"
 #include "controls/ControlFonts.h"
 
 namespace {

@@ -7,7 +7,8 @@
 
 #include <cstring>
 
-#include "app/AppGlobals.h"
+#include "view/NoticeOwner.h"
+#include "view/WindowLook.h"
 #include "controls/ButtonRadio.h"
 #include "controls/ControlMessages.h"
 #include "controls/FontStatic.h"

@@ -4,7 +4,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
-#include "app/AppGlobals.h"
+#include "view/WindowLook.h"
 #include "model/Globals.h"
 
 QString PickText(const CTextPair& text, bool chinese)
