@@ -6,7 +6,7 @@
 namespace {
 // Sorted by id.
 const SkinInfo kSkins[] = {
-    {217, "217-band-track.png", 24, 75, SkinKind::Track, SkinState::Normal, SkinLang::Any, "band"},
+    {217, "217-band-track.png", 24, 64, SkinKind::Track, SkinState::Normal, SkinLang::Any, "band"},
     {218, "218-band-thumb.png", 11, 22, SkinKind::Thumb, SkinState::Normal, SkinLang::Any, ""},
     {219, "219-band-thumb-lit.png", 11, 22, SkinKind::ThumbActive, SkinState::Lit, SkinLang::Any, ""},
     {234, "234-output-on-hover.png", 44, 20, SkinKind::Speaker, SkinState::LitHover, SkinLang::Any, ""},
@@ -175,10 +175,10 @@ const SkinInfo kSkins[] = {
     {8821, "8821-allbypass-en-hover.png", 58, 20, SkinKind::Face, SkinState::Hover, SkinLang::English, "BYPASS"},
     {8822, "8822-allbypass-en-lit.png", 58, 20, SkinKind::Face, SkinState::Lit, SkinLang::English, "BYPASS"},
     {8823, "8823-allbypass-en-lit-hover.png", 58, 20, SkinKind::Face, SkinState::LitHover, SkinLang::English, "BYPASS"},
-    {8830, "8830-band-bypass.png", 24, 18, SkinKind::Face, SkinState::Normal, SkinLang::Any, "BY"},
-    {8831, "8831-band-bypass-hover.png", 24, 18, SkinKind::Face, SkinState::Hover, SkinLang::Any, "BY"},
-    {8832, "8832-band-bypass-lit.png", 24, 18, SkinKind::Face, SkinState::Lit, SkinLang::Any, "BY"},
-    {8833, "8833-band-bypass-lit-hover.png", 24, 18, SkinKind::Face, SkinState::LitHover, SkinLang::Any, "BY"},
+    {8830, "8830-band-bypass.png", 20, 15, SkinKind::Face, SkinState::Normal, SkinLang::Any, "BY"},
+    {8831, "8831-band-bypass-hover.png", 20, 15, SkinKind::Face, SkinState::Hover, SkinLang::Any, "BY"},
+    {8832, "8832-band-bypass-lit.png", 20, 15, SkinKind::Face, SkinState::Lit, SkinLang::Any, "BY"},
+    {8833, "8833-band-bypass-lit-hover.png", 20, 15, SkinKind::Face, SkinState::LitHover, SkinLang::Any, "BY"},
     {8930, "8930-delay-ch1.png", 48, 20, SkinKind::Face, SkinState::Normal, SkinLang::Any, "CH1"},
     {8931, "8931-delay-ch2.png", 48, 20, SkinKind::Face, SkinState::Normal, SkinLang::Any, "CH2"},
     {8932, "8932-delay-ch3.png", 48, 20, SkinKind::Face, SkinState::Normal, SkinLang::Any, "CH3"},

@@ -19,6 +19,7 @@
 
 #include "controls/SkinIds.h"
 #include "controls/SliderGeometry.h"
+#include "tools/skingen/PageSkins.h"
 #include "view/MainLayout.h"
 
 namespace {
@@ -266,7 +267,7 @@ FaderScale ScaleOf(const SkinInfo& s)
     if (variant == "input")
         return {{160, 25, 12, 12, 0, 66}, 37 + 6, 66, 1.0, 60.0, {6, 0, -10, -20, -30, -40, -50, -60}};
     if (variant == "band")
-        return {{75, 22, 5, 1, 0, 400}, 7 + 5, 400, 0.1, 20.0, {20, 10, 0, -10, -20}};
+        return {{64, 22, 5, 1, 0, 400}, 7 + 5, 400, 0.1, 20.0, {20, 10, 0, -10, -20}};
     return {{130, 25, 5, 1, 0, 60}, 32 + 6, 60, 1.0, 60.0, {0, -10, -20, -30, -40, -50, -60}};
 }
 
@@ -503,20 +504,6 @@ void DrawAppIcon(QImage& img, const SkinInfo&)
     p.drawLine(QPointF(w * 0.2, h * 0.8), QPointF(w * 0.8, h * 0.8));
 }
 
-void DrawPageBack(QImage& img, const SkinInfo& s)
-{
-    const bool chinese = IsChinese(s);
-    img.fill(QColor(0x14, 0x19, 0x23));
-    QPainter p(&img);
-    DrawPanel(p, QRectF(0.5, 0.5, img.width() - 1, img.height() - 1),
-              chinese ? QStringLiteral("31段均衡器") : QStringLiteral("31-band equaliser"), chinese);
-    // Rows of the band strip: frequency, Q, gain.
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(QColor(255, 255, 255, 14));
-    for (int y : {36, 54, 72})
-        p.drawLine(12, y, img.width() - 12, y);
-}
-
 void DrawDialogBack(QImage& img, const SkinInfo& s)
 {
     const bool chinese = IsChinese(s);
@@ -567,7 +554,7 @@ QImage Draw(const SkinInfo& s)
     case SkinKind::Thumb:
     case SkinKind::ThumbActive: DrawThumb(img, s); break;
     case SkinKind::MainBack: DrawMainBack(img, s); break;
-    case SkinKind::PageBack: DrawPageBack(img, s); break;
+    case SkinKind::PageBack: DrawOutputPageBack(img, s); break;
     case SkinKind::DialogBack: DrawDialogBack(img, s); break;
     case SkinKind::Picture: DrawPicture(img, s); break;
     case SkinKind::Face: DrawFace(img, s); break;

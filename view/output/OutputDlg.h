@@ -14,13 +14,15 @@
 //   page.RefreshFromChannel(); page.ShowPage(true);
 //   connect(&page, &COutputDlg::allBypassShown, mirror2299, ...);
 
+#include <QPixmap>
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "platform/Types.h"
-#include "view/output/DialogUnits.h"
+#include "view/output/OutputPageSize.h"
 
 class CBandStrip;
 class CChannelPanel;
@@ -28,12 +30,6 @@ class CFStatic;
 class CKTV_Data;
 class CKTV_OutData;
 class CLinkSession;
-
-// Template 136: Arial 7, 1004 x 335 dialog units; the main form shows its band strip,
-// the top-left 814 x 120 units (the rest holds the channel controls the form mirrors).
-inline constexpr dlu::CBaseUnits kOutputPageUnits = dlu::ArialBaseUnits(7);
-inline constexpr QSize kOutputPageTemplateSize = dlu::Size(1004, 335, kOutputPageUnits);
-inline constexpr QSize kOutputPageShownSize = dlu::Size(814, 120, kOutputPageUnits);
 
 // A question with two answers; true for the confirming one (Yes or OK). yesNo picks the
 // Yes/No pair, else OK/Cancel; the buttons speak the current language.
@@ -114,13 +110,29 @@ private:
     void SetAllBypassShown(BOOL on);
     void SetEqModeShown(int mode);
     void RedrawGraph(int item);
+    // The band strip's handlers: edit(filter, isCurrentChannel) runs on band b of the
+    // current channel, then of each linked channel, with g_csSendQueue held.
+    template <typename Edit>
+    void EditBand(int band, Edit&& edit);
+    void ApplyBandGain(int band, int gain);
+    void AfterBandEdit(int band, int which);
+    // The same for one crossover filter of the current channel and its crossover partners.
+    template <typename Edit>
+    void EditCrossover(bool highPass, Edit&& edit);
+    void ShowChannelControls(CKTV_OutData& out);
+    // The bands of the channel shown last stop moving this page's faders.
+    void DetachSliders();
 
     CKTV_Data& m_model;
     CLinkSession& m_session;
     CFStatic* m_pGraph;
+    CKTV_OutData* m_pChannel = nullptr;
     std::unique_ptr<CBandStrip> m_pBands;
     std::unique_ptr<CChannelPanel> m_pPanel;
+    std::map<int, QWidget*> m_ids;
     PageQuestion m_question;
+    QPixmap m_backEnglish;
+    QPixmap m_backChinese;
     BOOL m_bAllBypass = FALSE;
     int m_nEqMode = 0;
 };
