@@ -1,0 +1,210 @@
+// The transfer notice and the self-closing message box: what they disable, when they go,
+// and that closing by itself touches nothing else on the desktop.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+#include "view/NoticeOwner.h"
+#include "controls/FontStatic.h"
+#include "model/Globals.h"
+#include "view/DisplayDlg.h"
+#include "view/MsgBox.h"
+
+namespace {
+
+bool SpinUntil(const std::function<bool()>& done, int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+// Counts every key press delivered to any object while it lives.
+class KeyCounter : public QObject {
+public:
+    KeyCounter() { qApp->installEventFilter(this); }
+    ~KeyCounter() override { qApp->removeEventFilter(this); }
+    int presses = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease)
+            ++presses;
+        return false;
+    }
+};
+
+// Whether the label is drawn in a colour close to `colour` anywhere.
+bool LabelShows(CFontStatic* label, const QColor& colour)
+{
+    const QImage img = label->grab().toImage();
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            if (std::abs(c.red() - colour.red()) < 40 && std::abs(c.green() - colour.green()) < 40 &&
+                std::abs(c.blue() - colour.blue()) < 40)
+                return true;
+        }
+    return false;
+}
+
+class NoticeTest : public ::testing::Test {
+protected:
+    NoticeTest()
+    {
+        g_bChinese = 0;
+        main.resize(300, 200);
+        main.show();
+        group.show();
+    }
+    ~NoticeTest() override
+    {
+        g_bBulkTransfer = 0;
+        g_pNoticeOwner = nullptr;
+        g_bChinese = 0;
+    }
+    QWidget main;
+    QDialog group;
+};
+
+TEST_F(NoticeTest, BlinksWhileTheBatchRunsThenHidesAndEnablesExactlyWhatItDisabled)
+{
+    QWidget disabledBefore;
+    disabledBefore.setEnabled(false);
+    g_pNoticeOwner = &group;
+    CDisplayDlg notice(&main);
+    ASSERT_FALSE(notice.isVisible()) << "made hidden";
+
+    g_bBulkTransfer = 1;
+    notice.ShowProgress(0); // the read after connecting: the main view
+    notice.ShowProgress(1); // a batch from the group dialog on top of it
+    EXPECT_TRUE(notice.isVisible());
+    EXPECT_FALSE(main.isEnabled());
+    EXPECT_FALSE(group.isEnabled());
+    EXPECT_TRUE(notice.isEnabled()) << "the notice is no child of what it disables";
+    EXPECT_EQ(notice.parentWidget(), nullptr);
+    EXPECT_EQ(notice.pos(), QPoint(CDisplayDlg::kScreenX, CDisplayDlg::kScreenY));
+
+    bool sawNavy = false, sawRed = false;
+    SpinUntil([&] {
+        sawNavy = sawNavy || LabelShows(notice.Label(), CDisplayDlg::kTextNavy);
+        sawRed = sawRed || LabelShows(notice.Label(), CDisplayDlg::kTextRed);
+        return sawNavy && sawRed;
+    }, 1500);
+    EXPECT_TRUE(sawNavy);
+    EXPECT_TRUE(sawRed) << "the text blinks red while the batch runs";
+
+    g_bBulkTransfer = 0;
+    ASSERT_TRUE(SpinUntil([&] { return !notice.isVisible(); }, 1000));
+    EXPECT_TRUE(main.isEnabled());
+    EXPECT_TRUE(group.isEnabled());
+    EXPECT_FALSE(disabledBefore.isEnabled());
+    EXPECT_EQ(notice.Label()->GetText(), QStringLiteral("End of data transmission"));
+    EXPECT_FALSE(notice.IsBlinking());
+}
+
+TEST_F(NoticeTest, AlternateOwnerWithoutAGroupDialogDisablesNothing)
+{
+    g_pNoticeOwner = nullptr;
+    CDisplayDlg notice(&main);
+    g_bBulkTransfer = 1;
+    notice.ShowProgress(1);
+    EXPECT_TRUE(notice.isVisible());
+    EXPECT_TRUE(main.isEnabled());
+    notice.HideProgress();
+    EXPECT_FALSE(notice.isVisible());
+}
+
+TEST_F(NoticeTest, TheUserCannotCloseIt)
+{
+    CDisplayDlg notice(&main);
+    g_bBulkTransfer = 1;
+    notice.ShowProgress(0);
+    notice.close();
+    QTest::keyClick(&notice, Qt::Key_Escape);
+    QTest::keyClick(&notice, Qt::Key_F4, Qt::AltModifier);
+    EXPECT_TRUE(notice.isVisible());
+    EXPECT_FALSE(main.isEnabled());
+    notice.HideProgress();
+    EXPECT_TRUE(main.isEnabled());
+}
+
+TEST_F(NoticeTest, TextsFollowTheLanguage)
+{
+    struct Case {
+        int chinese;
+        const char* caption;
+        const char* start;
+        const char* end;
+    };
+    for (const Case& c : {Case{0, "Data transmission", "Data transmission", "End of data transmission"},
+                          Case{1, "数据传输", "数据正在传输中", "数据传输结束"}}) {
+        SCOPED_TRACE(c.chinese);
+        g_bChinese = c.chinese;
+        CDisplayDlg notice(&main);
+        g_bBulkTransfer = 1;
+        notice.ShowProgress(0);
+        EXPECT_EQ(notice.windowTitle(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(notice.Label()->GetText(), QString::fromUtf8(c.start));
+        g_bBulkTransfer = 0;
+        ASSERT_TRUE(SpinUntil([&] { return !notice.isVisible(); }, 1000));
+        EXPECT_EQ(notice.Label()->GetText(), QString::fromUtf8(c.end));
+    }
+}
+
+TEST(SelfClosingMessageBox, ClosesByItsOwnTimerWithoutSendingAKey)
+{
+    QWidget other;
+    auto* field = new QLineEdit(&other);
+    other.show();
+    field->setFocus();
+    QWidget view;
+    view.show();
+    CMsgBox box;
+    box.CreateIfNeeded(&view);
+    box.CreateIfNeeded(nullptr); // once only
+    EXPECT_EQ(box.parentWidget(), &view);
+    EXPECT_FALSE(box.isVisible());
+
+    QString shownText;
+    Qt::TextFormat format = Qt::AutoText;
+    QString okText;
+    QTimer::singleShot(100, [&] {
+        if (QMessageBox* m = box.Box()) {
+            shownText = m->text();
+            format = m->textFormat();
+            okText = m->buttons().value(0)->text();
+        }
+    });
+    KeyCounter keys;
+    QElapsedTimer clock;
+    clock.start();
+    box.ShowTimed(QStringLiteral("<b>USB</b> connection failed"));
+    const qint64 elapsed = clock.elapsed();
+    EXPECT_GE(elapsed, CMsgBox::kCloseAfterMs - 50);
+    EXPECT_LT(elapsed, 3 * CMsgBox::kCloseAfterMs);
+    EXPECT_EQ(keys.presses, 0) << "no key went anywhere";
+    EXPECT_TRUE(field->text().isEmpty());
+    EXPECT_EQ(box.Box(), nullptr);
+    EXPECT_EQ(shownText, QStringLiteral("<b>USB</b> connection failed"));
+    EXPECT_EQ(format, Qt::PlainText) << "a device text is never read as markup";
+    EXPECT_EQ(okText, QStringLiteral("OK"));
+}
+
+} // namespace
