@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 
 #include <functional>
 #include <memory>

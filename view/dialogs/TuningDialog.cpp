@@ -49,6 +49,12 @@ void CTuningDialog::TakeDialogKeys()
     }
 }
 
+void CTuningDialog::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    MoveFocusHome();
+}
+
 void CTuningDialog::keyPressEvent(QKeyEvent* e)
 {
     if (IsDialogKey(e)) {

@@ -39,6 +39,9 @@ protected:
     // dialog's set-up.
     void TakeDialogKeys();
 
+    // The dialog opens with the focus on itself: no edit is highlighted before the user
+    // picks one.
+    void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 

@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,10 +17,11 @@
 #include "link/LinkSession.h"
 #include "link/PortList.h"
 #include "model/Globals.h"
+#include "view/FileChooser.h"
 #include "view/LinkTexts.h"
 
 namespace {
-constexpr int kWidth = 262, kHeight = 118;
+constexpr int kWidth = 262, kHeight = 106;
 
 const CTextPair kCaption{"设备固件更新", "Device Firmware Update"};
 const CTextPair kFileGroup{"文件", "File"};
@@ -34,16 +34,12 @@ const CTextPair kUsbRadio{"USB", "USB"};
 const CTextPair kComRadio{"COM", "COM"};
 const char* const kNoPort = "NULL";
 const char* const kFileFilter = "*.bin";
-
-QString DefaultChooser(QWidget* parent, const QString& folder)
-{
-    return QFileDialog::getOpenFileName(parent, QString(), folder, QString::fromLatin1(kFileFilter));
-}
 } // namespace
 
-CUpgradeDlg::CUpgradeDlg(CKTV_Data& model, CLinkSession& session, QWidget* parent)
+CUpgradeDlg::CUpgradeDlg(CKTV_Data& model, CLinkSession& session, QWidget* parent, IFileChooser* chooser)
     : CTuningDialog(CDialogUnits::Arial10(), kWidth, kHeight, parent), m_session(session),
-      m_chooser(DefaultChooser)
+      m_ownChooser(chooser ? nullptr : std::make_unique<CDialogFileChooser>()),
+      m_chooser(chooser ? *chooser : *m_ownChooser)
 {
     (void)model;
     CreateControls();
@@ -54,6 +50,8 @@ CUpgradeDlg::CUpgradeDlg(CKTV_Data& model, CLinkSession& session, QWidget* paren
     ConnectSession();
     TakeDialogKeys();
 }
+
+CUpgradeDlg::~CUpgradeDlg() = default;
 
 void CUpgradeDlg::CreateControls()
 {
@@ -80,10 +78,10 @@ void CUpgradeDlg::CreateControls()
     m_pStatus = Place(new CTransparentStatic(this, SS_CENTER), 7, 67, 248, 10);
     SetCtrlId(m_pStatus, IDC_FIRMWARE_STATUS);
 
-    m_pUpdate = Place(new QPushButton(this), 143, 96, 52, 15);
+    m_pUpdate = Place(new QPushButton(this), 143, 84, 52, 15);
     SetCtrlId(m_pUpdate, IDC_FIRMWARE_UPDATE);
     connect(m_pUpdate, &QPushButton::clicked, this, &CUpgradeDlg::OnUpdate);
-    m_pQuit = Place(new QPushButton(this), 203, 96, 52, 15);
+    m_pQuit = Place(new QPushButton(this), 203, 84, 52, 15);
     SetCtrlId(m_pQuit, IDC_FIRMWARE_QUIT);
     connect(m_pQuit, &QPushButton::clicked, this, &CUpgradeDlg::OnCancel);
 }
@@ -151,11 +149,13 @@ void CUpgradeDlg::OnUpdate()
 void CUpgradeDlg::OnBrowse()
 {
     CFirmwareUpdate& firmware = m_session.Firmware();
-    const QString folder = QFileInfo(QString::fromStdString(firmware.GetFolderPattern())).path();
-    const QString chosen = m_chooser(this, folder);
-    if (chosen.isEmpty())
+    CFileRequest request;
+    request.folder = QFileInfo(QString::fromStdString(firmware.GetFolderPattern())).path();
+    request.filter = QString::fromLatin1(kFileFilter);
+    const std::optional<std::string> chosen = m_chooser.Choose(request, this);
+    if (!chosen)
         return;
-    firmware.SelectFirmwareFile(chosen.toStdString());
+    firmware.SelectFirmwareFile(*chosen);
     m_pPath->setText(QString::fromStdString(firmware.GetFirmwarePath()));
 }
 

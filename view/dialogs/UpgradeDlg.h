@@ -6,7 +6,7 @@
 // box end a running update first ("The firmware update failed").
 // The transport radios and the port list are kept hidden: updates go over USB.
 
-#include <functional>
+#include <memory>
 
 #include "link/LinkEvents.h"
 #include "view/dialogs/TuningDialog.h"
@@ -17,6 +17,7 @@ class CKTV_Data;
 class CLinkSession;
 class CSxGroupBox;
 class CTransparentStatic;
+class IFileChooser;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -32,13 +33,10 @@ inline constexpr int IDC_FIRMWARE_QUIT = 1891;
 class CUpgradeDlg : public CTuningDialog {
     Q_OBJECT
 public:
-    // Asks for a firmware file starting in a folder; empty when the user cancelled.
-    using FileChooser = std::function<QString(QWidget* parent, const QString& folder)>;
-
-    CUpgradeDlg(CKTV_Data& model, CLinkSession& session, QWidget* parent = nullptr);
-
-    // The file dialog of Browse (tests put their own).
-    void SetFileChooser(FileChooser chooser) { m_chooser = std::move(chooser); }
+    // Browse asks the chooser (the program's file dialog when none is given; a given
+    // one must outlive the dialog).
+    CUpgradeDlg(CKTV_Data& model, CLinkSession& session, QWidget* parent = nullptr, IFileChooser* chooser = nullptr);
+    ~CUpgradeDlg() override;
 
     void OnUpdate();
     void OnBrowse();
@@ -66,7 +64,8 @@ private:
     void EndRunningUpdate();
 
     CLinkSession& m_session;
-    FileChooser m_chooser;
+    std::unique_ptr<IFileChooser> m_ownChooser;
+    IFileChooser& m_chooser;
     CSxGroupBox* m_pFileGroup = nullptr;
     CTransparentStatic* m_pFileLabel = nullptr;
     QLineEdit* m_pPath = nullptr;
