@@ -170,6 +170,7 @@ TEST_F(NoticeTest, TextsFollowTheLanguage)
 
 TEST(SelfClosingMessageBox, ClosesByItsOwnTimerWithoutSendingAKey)
 {
+    g_bChinese = 0;
     QWidget other;
     auto* field = new QLineEdit(&other);
     other.show();
