@@ -3,8 +3,9 @@
 // per grid point. Targets: a channel's curve from scratch within 1.5x of its limit, and
 // a crossover drag step within 1.5x of its own.
 //
-// `bench_filter --print-sections` prints the busy channel's sections and the grid's
-// angles instead, for bench/scipy_channel.py, which times scipy's sosfreqz on them.
+// `bench_filter --print-sections` prints the busy channel's sections, the grid's angles
+// and the model's curve instead, for bench/scipy_channel.py, which times scipy's sosfreqz
+// on the same sections.
 
 #include <benchmark/benchmark.h>
 
@@ -82,7 +83,9 @@ int ChannelSections(CKTVEQ& eq, CBiquad* out)
     return n;
 }
 
-// product[i] *= |H(w_i)|^2 of each section, held within +-300 dB as the model does.
+// product[i] *= |H(w_i)|^2 of each section, held within +-300 dB as the model does, with
+// the same choice of vector width.
+R4M_WIDE_VECTORS
 void MultiplySections(const CBiquad* sections, int n, double* __restrict product)
 {
     for (int j = 0; j < n; ++j) {
@@ -99,10 +102,13 @@ void MultiplySections(const CBiquad* sections, int n, double* __restrict product
     }
 }
 
-void ProductToDb(const double* product, double* dB)
+// dB and the pixel rows of a 400-pixel plot, as the channel curve ends.
+void ProductToRows(const double* product, double* dB, CPoint* rows)
 {
-    for (int i = 0; i < kGridPoints; ++i)
+    for (int i = 0; i < kGridPoints; ++i) {
         dB[i] = 10.0 * std::log10(product[i]);
+        rows[i].y = static_cast<int>(10.0 * (20 - std::clamp(dB[i], -1e4, 1e4)) + 0.5) + CFilter::kPlotTop;
+    }
 }
 
 // ---- single filters
@@ -188,7 +194,8 @@ void BM_ChannelCurveFromScratch(benchmark::State& state)
 }
 BENCHMARK(BM_ChannelCurveFromScratch)->Unit(benchmark::kMicrosecond);
 
-// Its limit: the 39 sections designed and evaluated in one array, one log10 per point.
+// Its limit: the 39 sections designed and evaluated in one array, one log10 per point,
+// then the rows.
 void BM_ChannelCurveLimit(benchmark::State& state)
 {
     CKTVEQ eq;
@@ -196,12 +203,13 @@ void BM_ChannelCurveLimit(benchmark::State& state)
     CBiquad sections[kMaxSections];
     double product[kPowerPoints];
     double dB[kGridPoints];
+    CPoint rows[kGridPoints];
     for (auto _ : state) {
         const int n = ChannelSections(eq, sections);
         std::fill_n(product, kPowerPoints, 1.0);
         MultiplySections(sections, n, product);
-        ProductToDb(product, dB);
-        benchmark::DoNotOptimize(dB);
+        ProductToRows(product, dB, rows);
+        benchmark::DoNotOptimize(rows);
     }
     state.counters["sections"] = ChannelSections(eq, sections);
 }
@@ -250,7 +258,7 @@ void BM_DragStepCrossover(benchmark::State& state)
 BENCHMARK(BM_DragStepCrossover)->Unit(benchmark::kMicrosecond);
 
 // Its limit: the low-pass's four sections designed at the new frequency, multiplied with
-// the rest of the channel (kept from before the drag), one log10 per point.
+// the rest of the channel (kept from before the drag), one log10 per point, the rows.
 void BM_DragStepCrossoverLimit(benchmark::State& state)
 {
     CKTVEQ eq;
@@ -265,19 +273,21 @@ void BM_DragStepCrossoverLimit(benchmark::State& state)
     const int startX = FreqToPos(lp.GetFrequency(), plotWidth);
     double product[kPowerPoints];
     double dB[kGridPoints];
+    CPoint rows[kGridPoints];
     int step = 0;
     for (auto _ : state) {
         const int frequency = PosToFreq(startX - DragOffset(step++) - 1, plotWidth);
         const int count = LowPassSections(lp.GetCrossoverType(), kSlope48, frequency, sections);
         std::copy_n(rest, kPowerPoints, product);
         MultiplySections(sections, count, product);
-        ProductToDb(product, dB);
-        benchmark::DoNotOptimize(dB);
+        ProductToRows(product, dB, rows);
+        benchmark::DoNotOptimize(rows);
     }
 }
 BENCHMARK(BM_DragStepCrossoverLimit)->Unit(benchmark::kMicrosecond);
 
-// One line per section "b0 b1 b2 a0 a1 a2", then one line of the grid's angles.
+// One line per section "b0 b1 b2 a0 a1 a2", then one line of the grid's angles and one
+// of the channel's curve in dB as the model computes it.
 void PrintSections()
 {
     CKTVEQ eq;
@@ -290,6 +300,10 @@ void PrintSections()
     }
     for (int i = 0; i < kGridPoints; ++i)
         std::printf("%.17g%c", GridAngle(GridFreq(i)), i + 1 < kGridPoints ? ' ' : '\n');
+    double dB[kGridPoints];
+    eq.ChannelResponse(dB);
+    for (int i = 0; i < kGridPoints; ++i)
+        std::printf("%.17g%c", dB[i], i + 1 < kGridPoints ? ' ' : '\n');
 }
 
 } // namespace

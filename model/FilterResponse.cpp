@@ -139,17 +139,17 @@ inline double PowerRatio(const CNormalised& n, double c, double s)
 
 // Plain arithmetic over every point, padding included, so that the loop vectorises (out
 // never overlaps the grid's tables).
-template <bool kMultiply>
-void SectionPoints(const CBiquad& section, double* __restrict out)
+R4M_WIDE_VECTORS
+void SectionPoints(const CBiquad& section, bool multiply, double* __restrict out)
 {
     const CGridTrig& trig = Trig();
     const CNormalised n = Normalise(section);
-    for (int i = 0; i < kPowerPoints; ++i) {
-        const double ratio = PowerRatio(n, trig.cosw[i], trig.sinw[i]);
-        if constexpr (kMultiply)
-            out[i] *= ratio;
-        else
-            out[i] = ratio;
+    if (multiply) {
+        for (int i = 0; i < kPowerPoints; ++i)
+            out[i] *= PowerRatio(n, trig.cosw[i], trig.sinw[i]);
+    } else {
+        for (int i = 0; i < kPowerPoints; ++i)
+            out[i] = PowerRatio(n, trig.cosw[i], trig.sinw[i]);
     }
 }
 
@@ -282,14 +282,14 @@ void SectionPower(const CBiquad& section, double* out)
         Fill(out, 1.0);
         return;
     }
-    SectionPoints<false>(section, out);
+    SectionPoints(section, false, out);
 }
 
 void MultiplySectionPower(const CBiquad& section, double* out)
 {
     if (IsUnity(section))
         return;
-    SectionPoints<true>(section, out);
+    SectionPoints(section, true, out);
 }
 
 CBiquad PeakingSection(double centreHz, double gainDb, double bandwidthOctaves)
@@ -403,16 +403,36 @@ constexpr int64_t kExponentBias = 1023;
 
 CPowerProduct::CPowerProduct() { Fill(m_Mantissa, 1.0); }
 
+void CPowerProduct::MakeRoom(int sections)
+{
+    if (m_dDecades + kSectionDecadesMax * sections > kProductDecadesMax)
+        Renormalise();
+    m_dDecades += kSectionDecadesMax * sections;
+}
+
+R4M_WIDE_VECTORS
 void CPowerProduct::Multiply(const double* __restrict power, int sections)
 {
     if (sections <= 0)
         return; // exactly 1 everywhere
-    const double decades = kSectionDecadesMax * sections;
-    if (m_dDecades + decades > kProductDecadesMax)
-        Renormalise();
+    MakeRoom(sections);
     for (int i = 0; i < kPowerPoints; ++i)
         m_Mantissa[i] *= power[i];
-    m_dDecades += decades;
+}
+
+// Two at once halve the passes over the product. Each factor stays within 1e+-120, so
+// their product is exact enough and finite.
+R4M_WIDE_VECTORS
+void CPowerProduct::Multiply(const double* __restrict a, int aSections, const double* __restrict b, int bSections)
+{
+    if (aSections <= 0 || bSections <= 0) {
+        Multiply(a, aSections);
+        Multiply(b, bSections);
+        return;
+    }
+    MakeRoom(aSections + bSections);
+    for (int i = 0; i < kPowerPoints; ++i)
+        m_Mantissa[i] *= a[i] * b[i];
 }
 
 // Every value is a positive normal double here, so its exponent field is its power of two:

@@ -17,6 +17,18 @@
 
 #include "model/ValueTables.h"
 
+// Marks a loop over the grid for a second copy built for wider vectors, chosen at load
+// time where the processor has them. Sums, products, quotients and comparisons round the
+// same at every width (no contraction into fused operations: the build is ISO C++), so
+// the results do not depend on the choice. GCC on x86-64 only, and not under the
+// sanitizers, whose start-up runs after the choice is made.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__) && \
+    !defined(__SANITIZE_THREAD__)
+#define R4M_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
+#else
+#define R4M_WIDE_VECTORS
+#endif
+
 // One section H(z) = (b0 + b1 z^-1 + b2 z^-2) / (a0 + a1 z^-1 + a2 z^-2).
 struct CBiquad {
     double a0 = 1.0;
@@ -72,10 +84,13 @@ public:
     // power: kPowerPoints ratios, each the product of `sections` section ratios; 0
     // sections: exactly 1 everywhere, skipped.
     void Multiply(const double* power, int sections);
+    // The same for two filters at once.
+    void Multiply(const double* a, int aSections, const double* b, int bSections);
     // The sum in dB at grid points 0..kGridPoints-1.
     void ToDb(double* dB) const;
 
 private:
+    void MakeRoom(int sections);
     void Renormalise();
 
     double m_Mantissa[kPowerPoints];

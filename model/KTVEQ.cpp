@@ -157,13 +157,23 @@ void CKTVEQ::ChannelResponse(double* dB) const
     std::copy_n(m_SumDb, kGridPoints, dB);
 }
 
+// Flat filters are left out; the others go in two at a time.
 void CKTVEQ::MultiplyAllBut(int excluded, CPowerProduct& product) const
 {
+    const CFilter* pending = nullptr;
     for (int k = 0; k < GetSize(); ++k) {
-        if (k != excluded)
-            product.Multiply(m_Filters[static_cast<size_t>(k)]->GetPower(),
-                             m_Filters[static_cast<size_t>(k)]->GetPowerSections());
+        const CFilter* f = m_Filters[static_cast<size_t>(k)].get();
+        if (k == excluded || f->GetPowerSections() == 0)
+            continue;
+        if (!pending) {
+            pending = f;
+            continue;
+        }
+        product.Multiply(pending->GetPower(), pending->GetPowerSections(), f->GetPower(), f->GetPowerSections());
+        pending = nullptr;
     }
+    if (pending)
+        product.Multiply(pending->GetPower(), pending->GetPowerSections());
 }
 
 // The rest product stays valid as long as no filter but the excluded one changes: each
