@@ -2,8 +2,10 @@
 // One filter of a channel: an equaliser band (peaking, low shelf, high shelf) or a
 // crossover filter (high-pass, low-pass). It keeps the values the user edits, the
 // frequency last sent to the device (stepped towards the target by octaves), its
-// response on the 241-point grid, and the pixel geometry that the response graph draws
-// and hit-tests. It carries its own change flag, which the model's change scan reads.
+// response on the 241-point grid (as power ratios, which the channel curve multiplies;
+// the dB curve is derived when asked for), and the pixel geometry that the response graph
+// draws and hit-tests. It carries its own change flag, which the model's change scan
+// reads.
 //
 // No lock of its own: callers on either thread hold g_csSendQueue around every access.
 
