@@ -50,38 +50,17 @@
 #include "view/MivraView.h"
 #include "view/MsgBox.h"
 #include "view/Toolbar.h"
+#include "tests/view/ViewTestSupport.h"
 
 namespace {
 
-constexpr int kPatienceMs = 5000;
+using viewtest::kPatienceMs;
+using viewtest::Pause;
+using viewtest::SpinUntil;
+
 // Where an output block keeps its basic item (switch, phase, gain, delay, mode).
 constexpr int kBasicSlot = 31;
 constexpr int kBasicGainByte = 2;
-
-CLinkTimings ShortTimings()
-{
-    CLinkTimings t;
-    t.ioWaitMs = 100;
-    t.usbReadTimeoutMs = 200;
-    t.cycleLimitMs = 300;
-    t.disconnectPauseMs = 10;
-    t.reconnectPauseMs = 10;
-    return t;
-}
-
-bool SpinUntil(const std::function<bool()>& done, int ms = kPatienceMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
-
-void Pause(int ms) { SpinUntil([] { return false; }, ms); }
 
 // Types into an edit and presses Enter, which the form turns into a commit.
 void Type(QWidget* edit, const QString& text)
@@ -113,23 +92,17 @@ void DragFader(CBitmapSlider* slider, int dy)
     QApplication::processEvents();
 }
 
-// The globals a form touches, restored however a test ends.
-struct SavedGlobals {
-    int chinese = g_bChinese, chineseMsg = g_bChineseMsg, viewMode = g_nViewMode, unit = g_nDelayUnit;
+// The globals a form touches besides the link's, restored however a test ends.
+struct SavedGlobals : viewtest::CLinkGlobalsGuard {
+    int chinese = g_bChinese, chineseMsg = g_bChineseMsg, unit = g_nDelayUnit;
     int page = g_nPageKind, channel = g_nCurChannel;
-    std::shared_ptr<CSettingsStore> store = GetSettingsStore();
     ~SavedGlobals()
     {
         g_bChinese = chinese;
         g_bChineseMsg = chineseMsg;
-        g_nViewMode = viewMode;
         g_nDelayUnit = unit;
         g_nPageKind = page;
         g_nCurChannel = channel;
-        g_bOnline = 0;
-        g_bBulkTransfer = 0;
-        g_bDelayFieldPending = 0;
-        SetSettingsStore(store);
         ResetLinkGroups();
     }
 };
@@ -188,7 +161,7 @@ protected:
         if (withDevice && !usb)
             usb = std::make_unique<devsim::CDevSimHidScope>(sim);
         model = std::make_unique<CKTV_Data>();
-        session = std::make_unique<CLinkSession>(*model, ShortTimings());
+        session = std::make_unique<CLinkSession>(*model, viewtest::QuickTimings());
         view = std::make_unique<CMivraView>();
         view->resize(1204, 679);
         view->OnInitialUpdate(model.get(), session.get(), &dialogs);
