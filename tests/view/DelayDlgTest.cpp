@@ -69,7 +69,7 @@ TEST_F(DelayDlgTest, UnitCyclesMillisecondsInchesCentimetres)
     const unsigned faces[] = {8971, 8972, 8970};
     for (int press = 0; press < 3; ++press) {
         QTest::mouseClick(dialog.UnitButton(), Qt::LeftButton);
-        EXPECT_EQ(g_nDelayUnit, (press + 1) % 3);
+        EXPECT_EQ(g_nDelayUnit, kinds[press]) << "one numbering with the main form: 0 ms, 1 cm, 2 inch";
         EXPECT_EQ(dialog.DelayEdit(4)->GetKind(), kinds[press]);
         EXPECT_EQ(dialog.UnitButton()->CurrentFaceId(), faces[press]);
     }

@@ -11,6 +11,7 @@
 #include "model/Bytes.h"
 #include "model/DeviceImage.h"
 #include "model/Globals.h"
+#include "view/DelayUnits.h"
 
 namespace {
 constexpr int kWidth = 270, kHeight = 228;
@@ -28,8 +29,9 @@ constexpr int kSpinWidth = 9, kSpinHeight = 14;
 constexpr int kHiddenSpin = 5;
 constexpr CPlace kPositionPlaces[] = {{118, 108}, {134, 108}, {149, 108}, {134, 135}};
 
-// Units of this dialog: 0 ms, 1 inches, 2 cm; the edits show them with these kinds.
-constexpr int kUnitKinds[] = {0, 2, 1};
+// The unit key steps through its faces ms, inch, cm; g_nDelayUnit keeps the one
+// numbering the main form shares (view/DelayUnits.h), which is also the edits' kind.
+constexpr int kFaceUnits[] = {kDelayUnitMs, kDelayUnitInch, kDelayUnitCm};
 constexpr int kUnits = 3;
 
 // Faces: checked normal, checked hover, checked pressed, normal, hover, pressed.
@@ -57,7 +59,14 @@ void SetFaces(CXPButton* button, const CLanguageFaces& faces)
     SetFaces(button, g_bChinese ? faces.chinese : faces.english);
 }
 
-int DialogUnit() { return g_nDelayUnit >= 0 && g_nDelayUnit < kUnits ? g_nDelayUnit : 0; }
+// The face of the unit in g_nDelayUnit.
+int DialogUnit()
+{
+    for (int f = 0; f < kUnits; ++f)
+        if (kFaceUnits[f] == ValidDelayUnit(g_nDelayUnit))
+            return f;
+    return 0;
+}
 } // namespace
 
 CDelayDlg::CDelayDlg(CKTV_Data& model, CLinkSession& session, CDelayDlgActions actions, QWidget* parent)
@@ -83,7 +92,7 @@ void CDelayDlg::CreateControls()
         SetCtrlId(m_spins[i], IDC_DELAY_SPIN + i);
         m_spins[i]->SetBuddyEdit(m_edits[i]);
         m_spins[i]->SetRange32(0, kMaxDelay);
-        m_edits[i]->SetKind(kUnitKinds[DialogUnit()]);
+        m_edits[i]->SetKind(ValidDelayUnit(g_nDelayUnit));
         m_edits[i]->SetValue(0);
         connect(m_edits[i], &CNumEdit::Command, this, [this, i] { SetDelay(i); });
         connect(m_spins[i], &CNumSpin::Command, this, [this, i] { SetDelay(i); });
@@ -155,10 +164,10 @@ void CDelayDlg::SetDelay(int channel)
 
 void CDelayDlg::OnUnit()
 {
-    g_nDelayUnit = (DialogUnit() + 1) % kUnits;
+    g_nDelayUnit = kFaceUnits[(DialogUnit() + 1) % kUnits];
     ShowUnit();
     for (CNumEdit* edit : m_edits)
-        edit->SetKind(kUnitKinds[g_nDelayUnit]);
+        edit->SetKind(g_nDelayUnit);
     if (m_actions.updateDelayLabels)
         m_actions.updateDelayLabels();
 }
