@@ -506,7 +506,10 @@ void CDeviceLink::BeginConnection()
     m_bIdentifying = true;
     {
         // Every transport identifies the device before anything else is read or written.
+        // The text of an earlier connection is forgotten: only this device's answer may
+        // pass the check.
         Lock lock(g_csSendQueue);
+        std::memset(g_SystemArea + kSysIdText, ' ', kSysIdTextSize);
         QueueSystemRead(FALSE);
     }
     SetConnectButtonState(TRUE);

@@ -6,7 +6,20 @@
 
 #include "link/Transport.h"
 #include "model/Bytes.h"
+#include "model/CommandFrames.h"
+#include "model/DeviceImage.h"
 #include "model/Globals.h"
+
+namespace {
+
+bool IsIdentificationRead(const CSendData* frame)
+{
+    const uint8_t* f = frame ? frame->GetData() : nullptr;
+    return f && frame->GetLength() > kFrameChannel && f[kFrameCommand] == kCmdRead
+        && f[kFrameBlockType] == kBlockSystem && f[kFrameChannel] == kIdentificationItem;
+}
+
+} // namespace
 
 CKTVCommand::CKTVCommand()
 {
@@ -168,10 +181,16 @@ void CKTVCommand::DispatchReply()
     if (m_queue.IsEmpty())
         return; // nothing was asked: a stray or late reply changes nothing
 
+    // The identification read answered by anything but the identification item (an
+    // acknowledgement, a data reply for another item) still ends the identification:
+    // the view then checks a text the device never sent, and disconnects.
+    const bool identifying = IsIdentificationRead(m_queue.Head());
     switch (m_nReplyCode) {
     case kReplyAck:
         OnReplyProgress();
         RemoveHead();
+        if (identifying)
+            PostLinkMessage(m_pNotify, WM_DEVICE_ID_READ);
         break;
     case kReplyResend:
         // Only rewinds: a resend request must not count as the frame's reply.
@@ -183,6 +202,8 @@ void CKTVCommand::DispatchReply()
         if (OnDataReply()) {
             OnReplyProgress();
             RemoveHead();
+            if (identifying && !HasReplyNotice(WM_DEVICE_ID_READ))
+                PostReplyNotice(WM_DEVICE_ID_READ);
         }
         FlushReplyNotices();
         break;
@@ -194,6 +215,12 @@ void CKTVCommand::DispatchReply()
 void CKTVCommand::PostReplyNotice(int message, intptr_t wParam, intptr_t lParam)
 {
     m_replyNotices.push_back(LinkNotice{message, wParam, lParam, {}});
+}
+
+bool CKTVCommand::HasReplyNotice(int message) const
+{
+    return std::any_of(m_replyNotices.begin(), m_replyNotices.end(),
+                       [message](const LinkNotice& n) { return n.message == message; });
 }
 
 void CKTVCommand::FlushReplyNotices()

@@ -166,6 +166,7 @@ private:
     // The parser's notices wait until the reply's progress has been posted, so the
     // view hears of a batch's progress before of what its last reply stored.
     void PostReplyNotice(int message, intptr_t wParam = 0, intptr_t lParam = 0);
+    bool HasReplyNotice(int message) const;
     void FlushReplyNotices();
     std::vector<LinkNotice> m_replyNotices;
 

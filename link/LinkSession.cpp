@@ -10,9 +10,10 @@
 // Members in the order they are built; the link comes first and goes last, and its
 // worker is stopped before anything it calls goes.
 struct CLinkSession::Parts {
-    Parts(CKTV_Data& data, CLinkSession& session)
+    Parts(CKTV_Data& data, const CLinkTimings& timings, CLinkSession& session)
         : model(data), firmware(link), notices([&session](const LinkNotice& n) { session.OnNotice(n); })
     {
+        link.SetTimings(timings);
         link.SetModel(&model);
         link.SetNotify(&notices);
         monitor = std::make_unique<CDeviceMonitorNotifier>(GetHidDeviceAccess(), &link);
@@ -26,7 +27,7 @@ struct CLinkSession::Parts {
 };
 
 CLinkSession::CLinkSession(CKTV_Data& model, const CLinkTimings& timings, QObject* parent)
-    : QObject(parent), m_timings(timings), m_parts(std::make_unique<Parts>(model, *this))
+    : QObject(parent), m_parts(std::make_unique<Parts>(model, timings, *this))
 {
 }
 

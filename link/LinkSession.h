@@ -131,6 +131,5 @@ private:
     void OnNotice(const LinkNotice& notice);
     void OnStatus(const LinkNotice& notice);
 
-    CLinkTimings m_timings;
     std::unique_ptr<Parts> m_parts;
 };

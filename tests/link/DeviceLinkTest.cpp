@@ -275,6 +275,37 @@ TEST_P(DeviceLinkTest, WrongIdentificationDisconnectsWithoutTouchingTheDevice)
     EXPECT_EQ(std::string(reinterpret_cast<char*>(g_SystemArea + kSysIdText), 12), std::string(12, ' '));
 }
 
+TEST_P(DeviceLinkTest, IdentificationReadAnsweredByAnythingElseEndsTheConnection)
+{
+    // A peer that acknowledges the read, or sends the data of another item, has not
+    // identified itself: the link must not sit connected and silent.
+    const struct {
+        const char* what;
+        std::vector<uint8_t> reply;
+    } cases[] = {
+        {"acknowledgement", devsim::CDevSim::BuildReply(devsim::kReplyAck, 1, 0, devsim::kBlockSystem, 4, 0, {})},
+        {"levels", devsim::CDevSim::BuildReply(devsim::kReplyData, 1, 0, devsim::kBlockSystem, 3, 0,
+                                               std::vector<uint8_t>(12, 0x10))},
+    };
+    for (const auto& c : cases) {
+        f->sim.SetReplyHook([&c](const devsim::CDevSimRequest& r,
+                                 const std::vector<uint8_t>&) -> std::optional<std::vector<uint8_t>> {
+            if (r.IsSystem() && r.item == kIdentificationItem)
+                return c.reply;
+            return std::nullopt;
+        });
+        f->sim.ClearLog();
+        f->Connect();
+        ASSERT_TRUE(f->Pump([&] { return f->notify.Count(WM_DEVICE_ID_READ) > 0 && !f->link.IsConnected(); }))
+            << c.what;
+        EXPECT_EQ(f->sim.Snapshot().CountRequests(devsim::kCommandWrite), 0) << c.what;
+        EXPECT_EQ(g_bOnline.load(), 0) << c.what;
+        f->sim.SetReplyHook(nullptr);
+        PumpFor(f->link, f->notify, 3 * f->link.Timings().disconnectPauseMs);
+        f->notify.Clear();
+    }
+}
+
 TEST_P(DeviceLinkTest, ALateIdentificationNoticeDoesNotReadEverythingAgain)
 {
     ASSERT_TRUE(f->ConnectOnline());

@@ -6,10 +6,16 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <vector>
 
+#include "link/FirmwareUpdate.h"
 #include "link/LinkSession.h"
 #include "link/TransportSettings.h"
 #include "model/DeviceImage.h"
@@ -154,6 +160,117 @@ TEST_F(LinkSessionTest, TransportChoiceIsSavedInTheSettings)
     session.SetTransportKind(7); // not a transport: nothing changes
     EXPECT_EQ(session.TransportKind(), TRANSPORT_COM_PORT);
     EXPECT_EQ(ReadSetting(kNetworkSettingsKey, kTransportName), "2");
+}
+
+// ---- The window stays responsive ------------------------------------------------
+
+// The longest the GUI thread's event loop went without running a 5 ms timer while
+// `busy` held.
+int LongestStallMs(const std::function<bool()>& busy, int limitMs)
+{
+    QTimer tick;
+    QElapsedTimer since;
+    int longest = 0;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        longest = std::max(longest, static_cast<int>(since.restart()));
+    });
+    since.start();
+    tick.start(5);
+    QElapsedTimer clock;
+    clock.start();
+    while (busy() && clock.elapsed() < limitMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    longest = std::max(longest, static_cast<int>(since.elapsed()));
+    return longest;
+}
+
+TEST_F(LinkSessionTest, EventLoopRunsOnDuringANetworkReconnect)
+{
+    devsim::CDevSimTcpServer tcp(sim);
+    ASSERT_TRUE(tcp.Start(0));
+    g_nTransport = TRANSPORT_NETWORK;
+    g_strDeviceHost = "127.0.0.1";
+    g_nDevicePort = tcp.Port();
+    CLinkTimings timings = ShortTimings();
+    timings.netReplyWaitMs = 200;
+    timings.disconnectPauseMs = 200; // the close and the connect are apart by these
+    timings.reconnectPauseMs = 300;
+    CKTV_Data model;
+    CLinkSession session(model, timings);
+    session.AutoConnect();
+    ASSERT_TRUE(SpinUntil([] { return g_bOnline.load() == 1; }));
+
+    sim.SetSilent(true);
+    const int stall = LongestStallMs([&] { return tcp.ConnectionsAccepted() < 2; }, kPatienceMs);
+    EXPECT_EQ(tcp.ConnectionsAccepted(), 2) << "the module was connected again";
+    RecordProperty("longest_stall_ms", stall);
+    EXPECT_LT(stall, 50);
+    sim.SetSilent(false);
+    EXPECT_TRUE(SpinUntil([&] { return sim.Snapshot().levelPolls > 0 && session.IsConnected(); }));
+}
+
+TEST_F(LinkSessionTest, EventLoopRunsOnWhileTheFirmwareUpdateLooksForAnAbsentDevice)
+{
+    devsim::CDevSimHidScope usb(sim);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string path = dir.filePath("mcu.bin").toStdString();
+    {
+        std::vector<uint8_t> file = {'W', 'M', 'C', 'U'};
+        file.resize(400, 0x5A);
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
+                                                     static_cast<std::streamsize>(file.size()));
+    }
+    CKTV_Data model;
+    CLinkSession session(model, ShortTimings());
+    CFirmwareTimings firmware;
+    firmware.reconnectMs = 500;
+    firmware.reconnectIntervalMs = 50;
+    session.Firmware().SetTimings(firmware);
+    QSignalSpy alerts(&session, &CLinkSession::alert);
+    sim.Unplug();
+
+    ASSERT_TRUE(session.Firmware().OnUpdate(path).started) << "waiting for the device";
+    const int stall = LongestStallMs([&] { return alerts.isEmpty(); }, kPatienceMs);
+    RecordProperty("longest_stall_ms", stall);
+    EXPECT_LT(stall, 50);
+    ASSERT_EQ(alerts.size(), 1);
+    const auto alert = alerts.first().at(0).value<LinkAlert>();
+    EXPECT_EQ(alert.kind, LinkAlertKind::ConnectFailed);
+    EXPECT_EQ(alert.transport, TRANSPORT_USB_HID);
+    EXPECT_FALSE(session.IsFirmwareMode());
+    EXPECT_FALSE(session.Firmware().IsLookingForDevice());
+    EXPECT_EQ(sim.Firmware().handshakeReports, 0);
+}
+
+TEST_F(LinkSessionTest, FirmwareUpdateStartsWhenTheDeviceComesWhileItIsLookedFor)
+{
+    devsim::CDevSimHidScope usb(sim);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string path = dir.filePath("mcu.bin").toStdString();
+    {
+        std::vector<uint8_t> file = {'W', 'M', 'C', 'U'};
+        file.resize(400, 0x5A);
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
+                                                     static_cast<std::streamsize>(file.size()));
+    }
+    CKTV_Data model;
+    CLinkSession session(model, ShortTimings());
+    CFirmwareTimings firmware;
+    firmware.reconnectMs = 3000;
+    firmware.reconnectIntervalMs = 20;
+    firmware.handshakeMs = 20;
+    firmware.afterHandshakeMs = 10;
+    session.Firmware().SetTimings(firmware);
+    sim.Unplug();
+    ASSERT_TRUE(session.Firmware().OnUpdate(path).started);
+    SpinUntil([] { return false; }, 100);
+    EXPECT_TRUE(session.Firmware().IsLookingForDevice());
+    sim.Replug();
+    ASSERT_TRUE(SpinUntil([&] { return sim.Firmware().handshakeReports > 0; }));
+    EXPECT_FALSE(session.Firmware().IsLookingForDevice());
+    session.Firmware().OnCancel();
 }
 
 } // namespace
