@@ -11,6 +11,7 @@
 #include "app/ChildFrame.h"
 #include "app/Language.h"
 #include "app/MainFrame.h"
+#include "app/ProgramWiring.h"
 #include "model/DeviceImage.h"
 #include "model/Globals.h"
 
@@ -53,6 +54,7 @@ BOOL CMivraApp::InitInstance(const CCommandLine& cmd)
     g_nCurChannel = 0;
 
     m_frame = std::make_unique<CMainFrame>();
+    WireProgram(*m_frame);
     m_frame->OpenMainDocument();
     m_frame->show();
     if (CChildFrame* child = m_frame->GetActiveChild())
@@ -69,5 +71,6 @@ void CMivraApp::OnAppAbout()
 int CMivraApp::ExitInstance()
 {
     m_frame.reset();
+    UnwireProgram();
     return 0;
 }
