@@ -50,6 +50,7 @@
 #include "view/MivraView.h"
 #include "view/MsgBox.h"
 #include "view/Toolbar.h"
+#include "view/output/OutputDlg.h"
 #include "tests/view/ViewTestSupport.h"
 
 namespace {
@@ -345,6 +346,34 @@ TEST_F(MainFormTest, ResetReturnsEveryBandOfTheLinkedChannelsAndSendsTheirBlocks
             return std::memcmp(s.image.data() + OutBlockOffset(0), g_DeviceImage + OutBlockOffset(0), 2 * kOutBlockSize) == 0;
         },
         kPatienceMs));
+}
+
+TEST_F(MainFormTest, ABandDraggedOnTheGraphMovesThePagesEditsAndTheLinkedChannel)
+{
+    Start(true);
+    view->Links().PairButton(0)->click(); // CH2 follows CH1
+    Settle();
+    Out(0)->SetEqMode(0); // parametric: the band moves in frequency as well
+    view->RefreshOutputPage();
+    CFStatic* graph = view->Graph();
+    constexpr int kBand = 17;
+    const CRect h = Out(0)->GetBand(kBand)->GetHandleRect();
+    const QPoint start(h.CenterPoint().x, h.CenterPoint().y);
+    SendMouse(graph, QEvent::MouseMove, start, Qt::NoButton);
+    SendMouse(graph, QEvent::MouseButtonPress, start, Qt::LeftButton);
+    SendMouse(graph, QEvent::MouseMove, start + QPoint(30, -40), Qt::LeftButton);
+    SendMouse(graph, QEvent::MouseButtonRelease, start + QPoint(30, -40), Qt::NoButton);
+    const CFilter* band = Out(0)->GetBand(kBand);
+    ASSERT_GT(band->GetDeviceGain(), CFilter::kDeviceGainZero) << "dragged up";
+    auto* gainEdit = static_cast<CNumEdit*>(view->Page()->Control(5000 + kBand));
+    auto* freqEdit = static_cast<CNumEdit*>(view->Page()->Control(5200 + kBand));
+    ASSERT_NE(gainEdit, nullptr);
+    ASSERT_NE(freqEdit, nullptr);
+    EXPECT_TRUE(SpinUntil([&] { return gainEdit->StoredValue() == band->GetDeviceGain(); }));
+    EXPECT_EQ(freqEdit->StoredValue(), band->GetFrequency());
+    EXPECT_EQ(Out(1)->GetBand(kBand)->GetDeviceGain(), band->GetDeviceGain()) << "the linked channel follows";
+    EXPECT_EQ(Out(1)->GetBand(kBand)->GetFrequency(), band->GetFrequency());
+    EXPECT_EQ(Out(2)->GetBand(kBand)->GetDeviceGain(), CFilter::kDeviceGainZero) << "CH3 is not linked";
 }
 
 TEST_F(MainFormTest, UnpluggingShowsTheConnectionFailureInABoxThatClosesByItself)
