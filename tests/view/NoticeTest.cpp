@@ -19,20 +19,11 @@
 #include "model/Globals.h"
 #include "view/DisplayDlg.h"
 #include "view/MsgBox.h"
+#include "DlgTestSupport.h"
 
 namespace {
 
-bool SpinUntil(const std::function<bool()>& done, int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
+using dlgtest::SpinUntil;
 
 // Counts every key press delivered to any object while it lives.
 class KeyCounter : public QObject {

@@ -6,12 +6,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -30,42 +28,20 @@
 #include "model/KTV_Data.h"
 #include "model/KTV_OutData.h"
 #include "model/ValueTables.h"
-#include "platform/Settings.h"
 #include "tools/devsim/DevSim.h"
 #include "tools/devsim/DevSimHidDevice.h"
 #include "view/DisplayDlg.h"
 #include "view/output/BandStrip.h"
 #include "view/output/OutputDlg.h"
+#include "DlgTestSupport.h"
 
 namespace {
 
-constexpr int kPatienceMs = 5000;
+using dlgtest::SpinUntil;
+
 constexpr int kGainCodeBypassed = 600; // a band record's gain while the band is off
 constexpr int kGainCodeBase = 400;     // plus the device gain index
 constexpr int kOnOffOffset = 248;      // the output switch in an output block
-
-CLinkTimings ShortTimings()
-{
-    CLinkTimings t;
-    t.ioWaitMs = 100;
-    t.usbReadTimeoutMs = 200;
-    t.cycleLimitMs = 300;
-    t.disconnectPauseMs = 10;
-    t.reconnectPauseMs = 10;
-    return t;
-}
-
-bool SpinUntil(const std::function<bool()>& done, int ms = kPatienceMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
 
 int U16(const std::vector<uint8_t>& p, size_t at) { return p[at] | (p[at + 1] << 8); }
 int U16(const uint8_t* p) { return p[0] | (p[1] << 8); }
@@ -75,22 +51,18 @@ struct Question {
     bool yesNo;
 };
 
-class OutputPageTest : public ::testing::Test {
+// The page on a host window under its graph, connected on demand to the simulator.
+class OutputPageTest : public dlgtest::ConnectedDialogTest {
 protected:
     OutputPageTest()
     {
-        SetSettingsStore(std::make_shared<CMemorySettings>());
-        InitDefaultData();
-        g_bChinese = g_bChineseMsg = 0;
+        g_bChineseMsg = 0;
         g_nViewMode = 1;
         g_nCurChannel = 0;
         for (int& v : g_bCurveVisible)
             v = 0;
-        ResetLinkGroups();
         // A control's own error box would stop the test; every one is a fault here.
         SetControlMessageSink([this](QWidget*, const QString& text) { controlMessages.push_back(text); });
-        usb = std::make_unique<devsim::CDevSimHidScope>(sim);
-        session = std::make_unique<CLinkSession>(model, ShortTimings());
         host.resize(1100, 470);
         graph = new CFStatic(&host);
         graph->setGeometry(0, 0, 844, 294);
@@ -106,8 +78,8 @@ protected:
                 page->SelectBand(item);
         });
         page->SetQuestion([this](QWidget*, const QString& text, bool yesNo) {
-            questions.push_back({text, yesNo});
-            return answer;
+            asked.push_back({text, yesNo});
+            return pageAnswer;
         });
         page->ApplyLanguage();
         page->RefreshFromChannel();
@@ -120,21 +92,14 @@ protected:
     {
         EXPECT_TRUE(controlMessages.empty()) << controlMessages.front().toStdString();
         SetControlMessageSink({});
-        session.reset(); // the worker stops before the simulated device goes
-        usb.reset();
-        SetSettingsStore(m_store);
-        g_bOnline = 0;
-        g_bBulkTransfer = 0;
         g_nCurChannel = 0;
-        ResetLinkGroups();
     }
 
-    // Connects to the simulator in its factory state (bands at the ISO centres, 0 dB)
-    // and waits until the device's settings are in the model.
-    void Connect()
+    // Connects to the simulator in its factory state (bands at the ISO centres, 0 dB);
+    // the model then holds the device's settings.
+    void ConnectPage()
     {
-        session->ConnectButton();
-        ASSERT_TRUE(SpinUntil([] { return g_bOnline.load() == 1; }));
+        Connect();
         page->RefreshFromChannel();
         sim.ClearLog();
     }
@@ -178,24 +143,17 @@ protected:
         return s.image.data() + OutBlockOffset(channel) + band * 8;
     }
 
-    devsim::CDevSim sim;
-    std::unique_ptr<devsim::CDevSimHidScope> usb;
-    CKTV_Data model;
-    std::unique_ptr<CLinkSession> session;
     QWidget host;
     CFStatic* graph = nullptr;
     COutputDlg* page = nullptr;
-    std::vector<Question> questions;
-    bool answer = true;
+    std::vector<Question> asked;
+    bool pageAnswer = true;
     std::vector<QString> controlMessages;
-
-private:
-    std::shared_ptr<CSettingsStore> m_store = GetSettingsStore();
 };
 
 TEST_F(OutputPageTest, TypedBandGainReachesTheDeviceSlotForTheChannelAndItsPartner)
 {
-    Connect();
+    ConnectPage();
     LinkChannel(3, 2); // CH4 follows CH3
     Select(2);
     constexpr int kBand = 6; // band 7, 80 Hz
@@ -315,7 +273,7 @@ TEST_F(OutputPageTest, CrossoverClampsAndCopiesAmongCh1ToCh5)
 
 TEST_F(OutputPageTest, ResetSendsTheLinkedGroupAsOneBatchBehindTheNotice)
 {
-    Connect();
+    ConnectPage();
     CDisplayDlg notice(&host);
     QObject::connect(session.get(), &CLinkSession::transferNotice, &notice, &CDisplayDlg::ShowProgress);
     QSignalSpy done(session.get(), &CLinkSession::batchDone);
@@ -332,16 +290,16 @@ TEST_F(OutputPageTest, ResetSendsTheLinkedGroupAsOneBatchBehindTheNotice)
     ASSERT_EQ(U16(DeviceBand(sim.Snapshot(), 1, 4)), 777);
     sim.ClearLog();
 
-    answer = false;
+    pageAnswer = false;
     page->OnResetAllEq();
-    ASSERT_EQ(questions.size(), 1u);
-    EXPECT_EQ(questions[0].text, QStringLiteral("Whether the reset all EQ?"));
-    EXPECT_FALSE(questions[0].yesNo);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].text, QStringLiteral("Whether the reset all EQ?"));
+    EXPECT_FALSE(asked[0].yesNo);
     EXPECT_EQ(Band(0, 3)->GetDeviceGain(), 260) << "declined: nothing changes";
     SpinUntil([] { return false; }, 100);
     EXPECT_EQ(sim.Snapshot().CountRequests(devsim::kCommandWrite), 0) << "declined: nothing is sent";
 
-    answer = true;
+    pageAnswer = true;
     page->OnResetAllEq();
     ASSERT_TRUE(SpinUntil([&] { return notice.isVisible(); }));
     ASSERT_TRUE(SpinUntil([&] { return !done.isEmpty(); }));
@@ -364,7 +322,7 @@ TEST_F(OutputPageTest, ResetSendsTheLinkedGroupAsOneBatchBehindTheNotice)
 
 TEST_F(OutputPageTest, AllBypassAsksSendsAndRestores)
 {
-    Connect();
+    ConnectPage();
     LinkChannel(1, 0);
     session->SetLinkButtons(false, true, false, false);
     QSignalSpy mirror(page, &COutputDlg::allBypassShown);
@@ -374,15 +332,15 @@ TEST_F(OutputPageTest, AllBypassAsksSendsAndRestores)
     ASSERT_FALSE(page->IsAllBypassed());
     sim.ClearLog();
 
-    answer = false;
+    pageAnswer = false;
     page->ToggleAllBypass();
-    ASSERT_EQ(questions.size(), 1u);
-    EXPECT_EQ(questions[0].text, QStringLiteral("Whether ByPass All EQ?"));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].text, QStringLiteral("Whether ByPass All EQ?"));
     EXPECT_FALSE(Band(0, 3)->IsBypassed()) << "declined: the filters return";
     EXPECT_FALSE(Ctl<QCheckBox>(1870)->isChecked());
     EXPECT_FALSE(mirror.last().at(0).toBool());
 
-    answer = true;
+    pageAnswer = true;
     page->ToggleAllBypass();
     EXPECT_TRUE(page->IsAllBypassed());
     EXPECT_TRUE(Ctl<QCheckBox>(1870)->isChecked());
@@ -395,7 +353,7 @@ TEST_F(OutputPageTest, AllBypassAsksSendsAndRestores)
 
     done.clear();
     page->ToggleAllBypass();
-    EXPECT_EQ(questions.back().text, QStringLiteral("Whether Restore All EQ?"));
+    EXPECT_EQ(asked.back().text, QStringLiteral("Whether Restore All EQ?"));
     EXPECT_FALSE(page->IsAllBypassed());
     EXPECT_EQ(Ctl<CBitmapSlider>(5103)->GetValue(), 260) << "the kept gain shows again";
     ASSERT_TRUE(SpinUntil([&] { return !done.isEmpty(); }));
@@ -407,7 +365,7 @@ TEST_F(OutputPageTest, AllBypassOfBandsBypassedOneByOneAsksNothing)
     Select(0); // every filter of a fresh channel is bypassed
     ASSERT_TRUE(page->IsAllBypassed());
     page->ToggleAllBypass();
-    EXPECT_TRUE(questions.empty());
+    EXPECT_TRUE(asked.empty());
     EXPECT_TRUE(page->IsAllBypassed());
     EXPECT_TRUE(Ctl<QCheckBox>(1870)->isChecked());
 }
@@ -417,16 +375,16 @@ TEST_F(OutputPageTest, ChineseQuestionsUseYesNoOnlyForAllBypass)
     g_bChinese = 1;
     Select(0);
     Type(5003, QStringLiteral("6.0"));
-    answer = false;
+    pageAnswer = false;
     page->ToggleAllBypass();
     page->SwitchEqMode();
     page->OnResetAllEq();
-    ASSERT_EQ(questions.size(), 3u);
-    EXPECT_EQ(questions[0].text, QStringLiteral("是否直通所有均衡？"));
-    EXPECT_TRUE(questions[0].yesNo);
-    EXPECT_FALSE(questions[1].yesNo);
-    EXPECT_FALSE(questions[2].yesNo);
-    EXPECT_EQ(questions[2].text, QStringLiteral("是否重置所有均衡?"));
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[0].text, QStringLiteral("是否直通所有均衡？"));
+    EXPECT_TRUE(asked[0].yesNo);
+    EXPECT_FALSE(asked[1].yesNo);
+    EXPECT_FALSE(asked[2].yesNo);
+    EXPECT_EQ(asked[2].text, QStringLiteral("是否重置所有均衡?"));
 }
 
 TEST_F(OutputPageTest, ModeSwitchResetsTheGroupAndLocksFrequencyAndQ)
@@ -439,13 +397,13 @@ TEST_F(OutputPageTest, ModeSwitchResetsTheGroupAndLocksFrequencyAndQ)
     Band(1, 4)->SetFrequency(777, FALSE);
     QSignalSpy mirror(page, &COutputDlg::eqModeShown);
 
-    answer = false;
+    pageAnswer = false;
     page->SwitchEqMode();
-    EXPECT_EQ(questions.back().text, QStringLiteral("Whether the PEQMode convert to GEQMode?"));
+    EXPECT_EQ(asked.back().text, QStringLiteral("Whether the PEQMode convert to GEQMode?"));
     EXPECT_EQ(page->EqMode(), 0);
     EXPECT_EQ(Band(0, 10)->GetDeviceGain(), 230);
 
-    answer = true;
+    pageAnswer = true;
     page->SwitchEqMode();
     EXPECT_EQ(page->EqMode(), 1);
     EXPECT_TRUE(mirror.last().at(0).toBool());
