@@ -145,13 +145,15 @@ TEST_F(UpgradeDlgTest, QuitInTheMiddleEndsTheUpdateAsFailed)
     CUpgradeDlg dialog(model, *session);
     dialog.show();
     StartUpdate(dialog, WriteFile(McuFile(60000)));
-    ASSERT_TRUE(SpinUntil([&] { return dialog.Progress()->GetCurrentPos() >= 20; }));
+    ASSERT_TRUE(SpinUntil([&] { return dialog.Progress()->GetCurrentPos() >= 20; }, kUpdatePatienceMs));
+    ASSERT_TRUE(session->IsFirmwareMode()) << "the update was over before Quit";
 
     QTest::mouseClick(dialog.QuitButton(), Qt::LeftButton);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_FALSE(session->IsFirmwareMode());
-    ASSERT_TRUE(WaitForAlert(LinkAlertKind::UpdateFailed, dlgtest::kPatienceMs));
+    ASSERT_TRUE(WaitForAlert(LinkAlertKind::UpdateFailed, dlgtest::kPatienceMs))
+        << "last alert: " << (Alerts().empty() ? std::string("none") : LinkAlertText(Alerts().back(), false));
     EXPECT_EQ(LinkAlertText(Alerts().back(), false), "The firmware update failed");
     EXPECT_EQ(LinkAlertText(Alerts().back(), true), "更新固件失败！");
     EXPECT_FALSE(sim.Firmware().done);
