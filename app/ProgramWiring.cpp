@@ -15,6 +15,7 @@
 #include "link/TransportSettings.h"
 #include "model/ModelNotify.h"
 #include "platform/Settings.h"
+#include "view/dialogs/DialogHost.h"
 
 namespace {
 
@@ -42,6 +43,14 @@ std::unique_ptr<CLinkSession> MakeLinkSession(CKTV_Data& model)
     return std::make_unique<CLinkSession>(model, CLinkTimings{});
 }
 
+// The dialogs of the toolbar, with the preset file commands behind their file buttons.
+std::unique_ptr<IDialogHost> MakeDialogHost(CMivraView& view, CKTV_Data& model, CLinkSession* session)
+{
+    if (!session)
+        return nullptr;
+    return CDialogHost::ForMainForm(view, model, *session);
+}
+
 } // namespace
 
 void WireProgram(CMainFrame& frame)
@@ -66,6 +75,7 @@ void WireProgram(CMainFrame& frame)
     // 5. Every main document gets its link session; the windows connect to its signals.
     CDocumentServices services;
     services.makeSession = MakeLinkSession;
+    services.makeDialogs = MakeDialogHost;
     frame.SetDocumentServices(std::move(services));
 }
 

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QString>
 #include <QStringList>
@@ -25,24 +24,15 @@
 #include "platform/Settings.h"
 #include "tools/devsim/DevSim.h"
 #include "tools/devsim/DevSimHidDevice.h"
+#include "tests/view/ViewTestSupport.h"
 #include "view/dialogs/DialogMessages.h"
 
 namespace dlgtest {
 
 inline constexpr int kPatienceMs = 8000;
 
-// Runs the event loop until done holds; false after ms.
-inline bool SpinUntil(const std::function<bool()>& done, int ms = kPatienceMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
+// The firmware update and the group transfers take longer than a single write.
+inline bool SpinUntil(const std::function<bool()>& done, int ms = kPatienceMs) { return viewtest::SpinUntil(done, ms); }
 
 // Types text into a widget a key at a time, Chinese characters as the keys of an input
 // method give them.
@@ -57,18 +47,6 @@ inline void TypeText(QWidget* widget, const QString& text)
     }
 }
 
-inline CLinkTimings ShortTimings()
-{
-    CLinkTimings t;
-    t.ioWaitMs = 100;
-    t.usbReadTimeoutMs = 300;
-    t.netWriteTimeoutMs = 200;
-    t.cycleLimitMs = 400;
-    t.disconnectPauseMs = 10;
-    t.reconnectPauseMs = 10;
-    return t;
-}
-
 class ConnectedDialogTest : public ::testing::Test {
 protected:
     ConnectedDialogTest()
@@ -78,7 +56,7 @@ protected:
         CreateSharedFonts();
         g_bChinese = 0;
         g_nTransport = TRANSPORT_USB_HID;
-        session = std::make_unique<CLinkSession>(model, ShortTimings());
+        session = std::make_unique<CLinkSession>(model, viewtest::QuickTimings());
         SetDialogMessageSink({[this](const QString& text) { notes << text; },
                               [this](const QString& text) {
                                   questions << text;
@@ -89,12 +67,8 @@ protected:
     {
         session.reset(); // the worker stops before the simulator goes
         SetDialogMessageSink({});
-        SetSettingsStore(m_store);
         g_bChinese = m_chinese;
-        g_nTransport = m_transport;
         g_pNoticeOwner = nullptr;
-        g_bOnline = 0;
-        g_bBulkTransfer = 0;
         for (int i = 0; i < kOutputChannels; ++i)
             g_LinkGroup[i] = i;
     }
@@ -109,6 +83,7 @@ protected:
     // Waits until the batch or read in flight is over (the device has everything).
     static bool WaitForBatchEnd() { return SpinUntil([] { return g_bBulkTransfer.load() == 0 && g_bOnline == 1; }); }
 
+    viewtest::CLinkGlobalsGuard globals; // first: put back last
     devsim::CDevSim sim;
     devsim::CDevSimHidScope usb{sim};
     CKTV_Data model;
@@ -118,9 +93,7 @@ protected:
     bool answer = true;
 
 private:
-    std::shared_ptr<CSettingsStore> m_store = GetSettingsStore();
     int m_chinese = g_bChinese;
-    int m_transport = g_nTransport.load();
 };
 
 } // namespace dlgtest

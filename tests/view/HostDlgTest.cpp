@@ -15,6 +15,8 @@
 #include "controls/NumEdit.h"
 #include "link/FirmwareUpdate.h"
 #include "view/FileChooser.h"
+#include "view/MivraView.h"
+#include "view/Toolbar.h"
 #include "view/NoticeOwner.h"
 #include "view/PresetCommands.h"
 #include "view/dialogs/ConnectDlg.h"
@@ -148,6 +150,20 @@ TEST_F(HostDlgTest, BrowseMakesTheChosenFileTheFirmwarePath)
     EXPECT_EQ(chooser.requests[0].filter, QStringLiteral("*.bin"));
     EXPECT_EQ(dialog.PathEdit()->text(), QStringLiteral("/media/usb/update.bin"));
     EXPECT_EQ(session->Firmware().GetFirmwarePath(), "/media/usb/update.bin");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HostDlgTest, ProgramsHostShowsWhatTheFileCommandsTellOnTheMainForm)
+{
+    CMivraView view;
+    view.OnInitialUpdate(&model, session.get(), nullptr);
+    auto host = CDialogHost::ForMainForm(view, model, *session);
+    ASSERT_NE(host->Files(), nullptr);
+    emit host->Files()->presetNameChanged(QStringLiteral("From a file"));
+    EXPECT_EQ(view.Toolbar().PresetNameEdit()->text(), QStringLiteral("From a file"));
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 #include "link/DeviceLink.h"
 #include "link/LinkSession.h"
 #include "link/PortList.h"
+#include "view/MivraView.h"
 #include "view/PresetCommands.h"
+#include "view/dialogs/DialogMessages.h"
 #include "view/dialogs/ConnectDlg.h"
 #include "view/dialogs/CurSYSDlg.h"
 #include "view/dialogs/DelayDlg.h"
@@ -27,6 +29,37 @@ void Call(const F& f, Args... args)
 CDialogHost::CDialogHost(CKTV_Data& model, CLinkSession& session, CPresetCommands* files, CMainFormActions form)
     : m_model(model), m_session(session), m_pFiles(files), m_form(std::move(form))
 {
+}
+
+CDialogHost::~CDialogHost() = default;
+
+std::unique_ptr<CDialogHost> CDialogHost::ForMainForm(CMivraView& view, CKTV_Data& model, CLinkSession& session)
+{
+    auto files = std::make_unique<CPresetCommands>(model, session);
+    files->SetDialogParent(&view);
+    CMivraView* form = &view;
+    QObject::connect(files.get(), &CPresetCommands::presetNameChanged, form, &CMivraView::SetPresetName);
+    QObject::connect(files.get(), &CPresetCommands::refreshControls, form, &CMivraView::RefreshControls);
+    QObject::connect(files.get(), &CPresetCommands::applyListeningPosition, form,
+                     [form] { form->ApplyListeningPosition(0, FALSE); });
+    QObject::connect(files.get(), &CPresetCommands::selectListeningPosition, form,
+                     &CMivraView::SelectListeningPosition);
+    QObject::connect(files.get(), &CPresetCommands::message, form,
+                     [form](const QString& text) { ShowDialogNote(form, text); });
+
+    CMainFormActions actions;
+    actions.applyLanguage = [form] {
+        form->ApplyLanguage();
+        form->RefreshDelayLabels();
+    };
+    actions.showPresetName = [form] { form->ShowPresetName(); };
+    actions.setChannelDelay = [form](int steps, int channel) { form->SetChannelDelay(steps, channel); };
+    actions.selectListeningPosition = [form](int position) { form->SelectListeningPosition(position); };
+    actions.updateDelayLabels = [form] { form->RefreshDelayLabels(); };
+
+    auto host = std::make_unique<CDialogHost>(model, session, files.get(), std::move(actions));
+    host->m_ownFiles = std::move(files);
+    return host;
 }
 
 int CDialogHost::Run(QDialog& dialog) { return m_runner ? m_runner(dialog) : dialog.exec(); }

@@ -6,13 +6,18 @@
 //
 //   CDialogHost host(model, session, presetCommands, formActions);
 //   view.SetDialogHost(&host);
+// or, for the running program, one host that owns the file commands and ties them and
+// the dialogs to the main form:
+//   auto host = CDialogHost::ForMainForm(view, model, session);
 
 #include <functional>
+#include <memory>
 
 #include "view/DialogHost.h"
 
 class CKTV_Data;
 class CLinkSession;
+class CMivraView;
 class CPresetCommands;
 class QDialog;
 
@@ -32,6 +37,12 @@ public:
 
     // The commands may be null (no file buttons then); everything given must outlive the host.
     CDialogHost(CKTV_Data& model, CLinkSession& session, CPresetCommands* files, CMainFormActions form = {});
+    ~CDialogHost() override;
+
+    // The program's host: its own file commands, whose results the main form shows, and
+    // the main form's operations behind the dialogs' callbacks.
+    static std::unique_ptr<CDialogHost> ForMainForm(CMivraView& view, CKTV_Data& model, CLinkSession& session);
+    CPresetCommands* Files() const { return m_pFiles; }
 
     void SetRunner(Runner runner) { m_runner = std::move(runner); }
     void SetFormActions(CMainFormActions form) { m_form = std::move(form); }
@@ -51,6 +62,7 @@ private:
 
     CKTV_Data& m_model;
     CLinkSession& m_session;
+    std::unique_ptr<CPresetCommands> m_ownFiles;
     CPresetCommands* m_pFiles;
     CMainFormActions m_form;
     Runner m_runner;
