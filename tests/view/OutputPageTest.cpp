@@ -358,6 +358,14 @@ TEST_F(OutputPageTest, AllBypassAsksSendsAndRestores)
     EXPECT_EQ(Ctl<CBitmapSlider>(5103)->GetValue(), 260) << "the kept gain shows again";
     ASSERT_TRUE(SpinUntil([&] { return !done.isEmpty(); }));
     EXPECT_EQ(U16(DeviceBand(sim.Snapshot(), 0, 3) + 2), kGainCodeBase + 260);
+
+    // All bypassed again, then one band with a gain back on: no longer all bypassed.
+    page->ToggleAllBypass();
+    ASSERT_TRUE(page->IsAllBypassed());
+    QTest::mouseClick(Ctl<CXPButton>(5323), Qt::LeftButton);
+    EXPECT_FALSE(page->IsAllBypassed());
+    EXPECT_FALSE(Ctl<QCheckBox>(1870)->isChecked());
+    EXPECT_FALSE(mirror.last().at(0).toBool());
 }
 
 TEST_F(OutputPageTest, AllBypassOfBandsBypassedOneByOneAsksNothing)
