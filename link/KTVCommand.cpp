@@ -214,7 +214,7 @@ void CKTVCommand::DispatchReply()
 
 void CKTVCommand::PostReplyNotice(int message, intptr_t wParam, intptr_t lParam)
 {
-    m_replyNotices.push_back(LinkNotice{message, wParam, lParam, {}});
+    m_replyNotices.push_back(LinkNotice{message, wParam, lParam, {}, {}});
 }
 
 bool CKTVCommand::HasReplyNotice(int message) const
@@ -264,7 +264,7 @@ void CKTVCommand::OnReplyProgress()
         OnFirmwareReplyProgress(head->GetStepCode());
         return;
     }
-    const int kind = m_nTransportKind >= 0 ? m_nTransportKind : g_nTransport.load();
+    const int kind = m_nTransportKind;
     PostLinkStatus(m_pNotify, LINK_STATUS_TRANSFER_PROGRESS, head->GetSeqNo());
     if (head->GetWriteEnd(kind))
         PostLinkMessage(m_pNotify, WM_DEVICE_BATCH_DONE, 0, 1);

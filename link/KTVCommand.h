@@ -134,7 +134,7 @@ public:
     int GetFirmwareProgress() const { return m_nFirmwarePos; }
     // Whether the loaded file has a microcontroller part after its DSP part (step 60).
     void SetFirmwareHasMcu(bool hasMcu) { m_bFirmwareHasMcu = hasMcu; }
-    // The transport the end marks are judged by (g_nTransport unless a test says).
+    // The transport the end marks are judged by: the open one's (the link sets it).
     void SetTransportKind(int kind) { m_nTransportKind = kind; }
 
     // ---- System tables only the link keeps ------------------------------------------------
@@ -194,7 +194,7 @@ private:
     int m_nRejected = 0;
     int m_nFirmwarePos = 0;
     bool m_bFirmwareHasMcu = true;
-    int m_nTransportKind = -1;   // -1: follow g_nTransport
+    int m_nTransportKind = 0;    // TransportKind: USB until the link opens another
 
     std::array<uint16_t, kAddressTableSize> m_addressTable{};
 };

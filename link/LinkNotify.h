@@ -87,7 +87,7 @@ inline void PostLinkTimer(ILinkNotify* target, int ms, LinkTimer timer, int gene
 inline void PostLinkMessage(ILinkNotify* target, int message, intptr_t wParam = 0, intptr_t lParam = 0)
 {
     if (target)
-        target->PostLinkNotice(LinkNotice{message, wParam, lParam, {}});
+        target->PostLinkNotice(LinkNotice{message, wParam, lParam, {}, {}});
 }
 
 inline void PostLinkStatus(ILinkNotify* target, LinkStatus what, intptr_t value)
