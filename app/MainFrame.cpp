@@ -133,18 +133,21 @@ void CMainFrame::NewDocument(ViewKind kind, bool initialUpdate)
     ++m_documentsOpened;
     m_child = new CChildFrame(this);
     if (kind == ViewKind::Main) {
-        auto* view = new CMivraView(m_child);
-        m_child->SetView(view, m_doc.get());
+        m_child->SetView(new CMivraView(m_child), m_doc.get());
         if (m_services.makeSession)
             m_session = m_services.makeSession(m_doc->GetModel());
-        if (m_services.makeDialogs)
-            m_dialogs = m_services.makeDialogs(*view, m_doc->GetModel(), m_session.get());
     } else {
         m_child->SetCaptionView(new CCaptionView(this, m_child));
     }
     m_child->ShowMaximized();
     if (initialUpdate)
-        m_child->InitialUpdate(m_session.get(), m_dialogs.get());
+        m_child->InitialUpdate(m_session.get());
+    // The dialogs come after the first update: they work with what it made (the file
+    // commands).
+    if (CMivraView* view = m_child->MainView(); view && m_services.makeDialogs) {
+        m_dialogs = m_services.makeDialogs(*view, m_doc->GetModel(), m_session.get());
+        view->SetDialogHost(m_dialogs.get());
+    }
 }
 
 void CMainFrame::OpenMainDocument() { NewDocument(ViewKind::Main, true); }

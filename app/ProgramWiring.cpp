@@ -15,6 +15,8 @@
 #include "link/TransportSettings.h"
 #include "model/ModelNotify.h"
 #include "platform/Settings.h"
+#include "view/MivraView.h"
+#include "view/PresetCommands.h"
 #include "view/dialogs/DialogHost.h"
 
 namespace {
@@ -48,7 +50,16 @@ std::unique_ptr<IDialogHost> MakeDialogHost(CMivraView& view, CKTV_Data& model, 
 {
     if (!session)
         return nullptr;
-    return CDialogHost::ForMainForm(view, model, *session);
+    std::unique_ptr<CDialogHost> host = CDialogHost::ForMainForm(view, model, *session);
+    // The form's hidden mode-file buttons run the host's file commands.
+    CPresetCommands* files = host->Files();
+    view.SetModeFileCommands([files](bool save) {
+        if (save)
+            files->SaveModeFile();
+        else
+            files->OpenModeFile();
+    });
+    return host;
 }
 
 } // namespace

@@ -104,6 +104,10 @@ CMivraView::CMivraView(QWidget* parent) : QWidget(parent)
         m_pDelays->RefreshDelayLabels();
         g_pNoticeOwner = nullptr;
     });
+    connect(m_pDelays, &CDelayPanel::modeFileRequested, this, [this](bool save) {
+        if (m_modeFile)
+            m_modeFile(save);
+    });
     m_pLinks->SetReferenceChooser([this](int pair) -> std::optional<int> {
         if (pair < 0) {
             CAll_Link_Dlg dlg(this);

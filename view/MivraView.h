@@ -112,6 +112,8 @@ public:
     CEqCommands& EqCommands() const { return *m_pEq; }
     CToolbar& Toolbar() const { return *m_pToolbar; }
     CDisplayDlg* Notice() const { return m_pNotice.get(); }
+    // What the hidden mode-file buttons run (open: false, save: true).
+    void SetModeFileCommands(std::function<void(bool save)> commands) { m_modeFile = std::move(commands); }
     CMsgBox* MessageBox() const { return m_pMsgBox.get(); }
     // A control by its id; nullptr for an id the form does not have.
     QWidget* Control(int id) const;
@@ -153,6 +155,7 @@ private:
     std::unique_ptr<CMsgBox> m_pMsgBox;
     std::function<void(BOOL)> m_stopIo;
     std::function<bool(const QString&)> m_answer;
+    std::function<void(bool)> m_modeFile;
     int m_nCurChannel = 0;
     bool m_bInitialised = false;
     QPixmap m_backEnglish;
