@@ -456,6 +456,17 @@ TEST_F(MainFormTest, ChannelStripEditsReachOnlyTheirOwnChannel)
     EXPECT_EQ(Out(0)->GetGain(), 48);
     EXPECT_EQ(view->Strip(1).GainSlider()->GetValue(), 48);
 
+    // A press elsewhere first takes the focus from an edit being typed in, so its value
+    // is committed before the press is handled.
+    CNumEdit* gain = view->Strip(2).GainEdit();
+    gain->setFocus(Qt::MouseFocusReason);
+    gain->selectAll();
+    QTest::keyClicks(gain, QStringLiteral("-20"));
+    int gainWhenPressed = -1;
+    QObject::connect(view->Strip(2).PhaseButton(), &QAbstractButton::clicked, [&] { gainWhenPressed = Out(2)->GetGain(); });
+    QTest::mouseClick(view->Strip(2).PhaseButton(), Qt::LeftButton);
+    EXPECT_EQ(gainWhenPressed, 40);
+
     // The curve button of the current channel changes nothing; another's toggles.
     view->Strip(0).CurveButton()->click();
     EXPECT_EQ(g_bCurveVisible[0], 0);
@@ -593,6 +604,9 @@ TEST_F(MainFormTest, ToolbarAsksTheDialogHostAndDraggingMovesTheWindow)
     SendMouse(view.get(), QEvent::MouseMove, grip + QPoint(50, 40), Qt::LeftButton);
     SendMouse(view.get(), QEvent::MouseButtonRelease, grip + QPoint(50, 40), Qt::NoButton);
     EXPECT_EQ(view->pos(), before + QPoint(50, 40));
+
+    view->Toolbar().Button(IDC_MINIMISE)->click();
+    EXPECT_TRUE(view->isMinimized());
 }
 
 } // namespace
