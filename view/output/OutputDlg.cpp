@@ -95,10 +95,9 @@ COutputDlg::COutputDlg(CKTV_Data& model, CLinkSession& session, CFStatic* graph,
     hide();
 }
 
-COutputDlg::~COutputDlg()
-{
-    DetachSliders();
-}
+// The bands keep no hold on the faders: their observers see the faders go. The model
+// may already be gone here, so it is not touched.
+COutputDlg::~COutputDlg() = default;
 
 // ---------------------------------------------------------------- the form's entry points
 

@@ -8,7 +8,6 @@
 
 #include "controls/ControlFonts.h"
 #include "controls/ControlMessages.h"
-#include "model/Globals.h"
 
 CReferenceChoiceDlg::CReferenceChoiceDlg(QWidget* parent, QSize templateSize, int fontPoints,
                                          const CTemplateItem& question,
@@ -75,15 +74,17 @@ void CReferenceChoiceDlg::SetTexts(const QString& caption, const QString& questi
                                    const QString& cancel)
 {
     setWindowTitle(caption);
-    m_pQuestion->setText(question);
-    for (size_t i = 0; i < radios.size() && i < m_radios.size(); ++i)
-        m_radios[i]->setText(radios[i]);
-    m_pOk->setText(ok);
-    m_pCancel->setText(cancel);
     // Chinese texts get the CJK family first, so no fallback search decides their look.
     const int px = font().pixelSize();
-    for (QWidget* w : findChildren<QWidget*>())
-        w->setFont(g_bChinese ? FontForText(QStringLiteral("中"), px) : ArialFont(px));
+    auto show = [px](auto* w, const QString& text) {
+        w->setText(text);
+        w->setFont(FontForText(text, px));
+    };
+    show(m_pQuestion, question);
+    for (size_t i = 0; i < radios.size() && i < m_radios.size(); ++i)
+        show(m_radios[i], radios[i]);
+    show(m_pOk, ok);
+    show(m_pCancel, cancel);
 }
 
 void CReferenceChoiceDlg::showEvent(QShowEvent* event)
