@@ -46,6 +46,7 @@
 #include "view/NoticeOwner.h"
 #include "view/Toolbar.h"
 #include "view/WindowLook.h"
+#include "view/dialogs/GroupName.h"
 #include "view/output/OutputDlg.h"
 
 namespace {
@@ -375,9 +376,8 @@ void CMivraView::SetPresetName(const QString& name) { m_pToolbar->SetPresetName(
 
 void CMivraView::ShowPresetName()
 {
-    const char* field = reinterpret_cast<const char*>(g_DeviceImage + kOffName);
-    const QString name = QString::fromLatin1(field, static_cast<int>(strnlen(field, kNameSize))).trimmed();
-    SetPresetName(name);
+    // The name field holds code-page text (a Chinese group name is two bytes a character).
+    SetPresetName(GroupNameText(g_DeviceImage + kOffName));
 }
 
 // ---- delegations ------------------------------------------------------------------------

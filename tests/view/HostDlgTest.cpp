@@ -13,6 +13,7 @@
 #include "DlgTestSupport.h"
 #include "controls/ButtonRadio.h"
 #include "controls/NumEdit.h"
+#include "controls/TextEdits.h"
 #include "link/FirmwareUpdate.h"
 #include "view/FileChooser.h"
 #include "view/MivraView.h"
@@ -164,6 +165,19 @@ TEST_F(HostDlgTest, ProgramsHostShowsWhatTheFileCommandsTellOnTheMainForm)
     ASSERT_NE(host->Files(), nullptr);
     emit host->Files()->presetNameChanged(QStringLiteral("From a file"));
     EXPECT_EQ(view.Toolbar().PresetNameEdit()->text(), QStringLiteral("From a file"));
+
+    // A group stored under a Chinese name shows that name on the form.
+    Connect();
+    host->SetRunner([](QDialog& d) {
+        auto& groups = static_cast<CProgramDlg&>(d);
+        groups.NameEdit()->clear();
+        dlgtest::TypeText(groups.NameEdit(), QStringLiteral("低音"));
+        QTest::mouseClick(groups.StoreButton(), Qt::LeftButton);
+        return int(QDialog::Rejected);
+    });
+    host->OpenProgramDialog(&view);
+    EXPECT_EQ(view.Toolbar().PresetNameEdit()->text(), QStringLiteral("低音"));
+    EXPECT_TRUE(WaitForBatchEnd());
 }
 
 } // namespace
