@@ -157,7 +157,7 @@ TEST_F(HostDlgTest, BrowseMakesTheChosenFileTheFirmwarePath)
 
 namespace {
 
-TEST_F(HostDlgTest, ProgramsHostShowsWhatTheFileCommandsTellOnTheMainForm)
+TEST_F(HostDlgTest, ProgramsHostTiesTheFileCommandsTheGroupDialogAndTheNoticeToTheMainForm)
 {
     CMivraView view;
     view.OnInitialUpdate(&model, session.get(), nullptr);
@@ -168,16 +168,25 @@ TEST_F(HostDlgTest, ProgramsHostShowsWhatTheFileCommandsTellOnTheMainForm)
 
     // A group stored under a Chinese name shows that name on the form.
     Connect();
-    host->SetRunner([](QDialog& d) {
+    ASSERT_TRUE(dlgtest::SpinUntil([&] { return view.isEnabled(); })) << "the read after connecting kept the form disabled";
+    // While its batch runs, the group dialog is the window the transfer notice disables.
+    bool disabledDuringBatch = false, enabledAfter = false, formEnabled = false;
+    host->SetRunner([&](QDialog& d) {
         auto& groups = static_cast<CProgramDlg&>(d);
+        d.show();
         groups.NameEdit()->clear();
         dlgtest::TypeText(groups.NameEdit(), QStringLiteral("低音"));
         QTest::mouseClick(groups.StoreButton(), Qt::LeftButton);
+        disabledDuringBatch = dlgtest::SpinUntil([&] { return !d.isEnabled(); });
+        formEnabled = view.isEnabled();
+        enabledAfter = WaitForBatchEnd() && dlgtest::SpinUntil([&] { return d.isEnabled(); });
         return int(QDialog::Rejected);
     });
     host->OpenProgramDialog(&view);
     EXPECT_EQ(view.Toolbar().PresetNameEdit()->text(), QStringLiteral("低音"));
-    EXPECT_TRUE(WaitForBatchEnd());
+    EXPECT_TRUE(disabledDuringBatch);
+    EXPECT_TRUE(formEnabled) << "the main form is disabled instead of the group dialog";
+    EXPECT_TRUE(enabledAfter);
 }
 
 } // namespace
