@@ -59,13 +59,13 @@ CFilter* CCrossoverPanel::Filter(int channel, bool highPass) const
     return highPass ? out->GetHighPass() : out->GetLowPass();
 }
 
-void CCrossoverPanel::Apply(bool highPass, Field field, int value)
+void CCrossoverPanel::Apply(bool highPass, Field field, int value, bool includeCurrent)
 {
     const int current = m_form.CurrentChannel();
     {
         std::lock_guard lock(g_csSendQueue);
         for (int c = 0; c < kLinkedChannels; ++c) {
-            if (c != current && !IsLinkedTo(current, c))
+            if (c == current ? !includeCurrent : !IsLinkedTo(current, c))
                 continue;
             CFilter* f = Filter(c, highPass);
             switch (field) {
@@ -127,7 +127,8 @@ void CCrossoverPanel::ApplyGraphChange(int item)
         return;
     const int f = std::clamp(Filter(m_form.CurrentChannel(), highPass)->GetFrequency(), kFrequencyMin, kFrequencyMax);
     (highPass ? m_pHpSpin : m_pLpSpin)->SetPos32(f);
-    Apply(highPass, Field::Frequency, f);
+    // The drag changed the current channel's filter already.
+    Apply(highPass, Field::Frequency, f, false);
 }
 
 void CCrossoverPanel::RefreshCrossover()

@@ -48,9 +48,10 @@ public:
 private:
     enum class Field { Type, Slope, Frequency };
     CFilter* Filter(int channel, bool highPass) const;
-    // Sets the field on the current channel's filter and on the same filter of every
-    // channel linked with it, then redraws the graph with that filter highlighted.
-    void Apply(bool highPass, Field field, int value);
+    // Sets the field on the current channel's filter (unless includeCurrent is false) and
+    // on the same filter of every channel linked with it, then redraws the graph with
+    // that filter highlighted.
+    void Apply(bool highPass, Field field, int value, bool includeCurrent = true);
 
     IMainForm& m_form;
     CComBoxBtn* m_pHpType = nullptr;

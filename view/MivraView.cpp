@@ -10,7 +10,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <cstring>
 
 #include "controls/ControlMessages.h"
 #include "controls/FStatic.h"
@@ -43,6 +42,7 @@
 #include "view/MainLayout.h"
 #include "view/MainTexts.h"
 #include "view/MsgBox.h"
+#include "view/dialogs/GroupName.h"
 #include "view/NoticeOwner.h"
 #include "view/Toolbar.h"
 #include "view/WindowLook.h"
@@ -79,6 +79,10 @@ CMivraView::CMivraView(QWidget* parent) : QWidget(parent)
     });
     m_pTab = new CEnTabCtrl(this);
     PlaceWidget(m_pTab, IDC_PAGE_TAB);
+    m_pTab->SetBackColor(Rgb(227, 228, 238));
+    m_pTab->SetDrawMode(2);
+    CEnTabCtrl::SetCustomLook(TRUE, 31);
+    m_pTab->SetItemSize(-10, -20);
     connect(m_pTab, &CBaseTabCtrl::SelChange, this, [this](int sel) {
         if (sel == kPageKindOutput)
             m_pTab->SetCurSel(m_nCurChannel);
@@ -96,6 +100,9 @@ CMivraView::CMivraView(QWidget* parent) : QWidget(parent)
     m_pEq = new CEqCommands(*this);
     m_pDelays = new CDelayPanel(*this);
     m_pLinks = new CChannelLinks(*this);
+    // A label button lights its channel's delay label with it.
+    for (int c = 0; c < kOutputChannels; ++c)
+        Strip(c).LabelButton()->SetLinkedLabel(m_pDelays->DelayLabel(c));
     m_pToolbar = new CToolbar(*this);
     connect(m_pToolbar, &CToolbar::languageToggled, this, [this] { OnToggleLanguage(); });
     connect(m_pToolbar, &CToolbar::dialogClosed, this, [this] {
