@@ -159,6 +159,35 @@ TEST_F(UpgradeDlgTest, QuitInTheMiddleEndsTheUpdateAsFailed)
     EXPECT_FALSE(sim.Firmware().done);
 }
 
+TEST_F(UpgradeDlgTest, AbsentDeviceLocksUpdateUntilTheSearchGivesUpAndQuitEndsTheSearch)
+{
+    CFirmwareTimings t = FastTimings();
+    t.reconnectMs = 300;
+    t.reconnectIntervalMs = 20;
+    session->Firmware().SetTimings(t);
+    sim.Unplug();
+    const QString file = WriteFile(McuFile(100));
+    {
+        CUpgradeDlg dialog(model, *session);
+        dialog.show();
+        StartUpdate(dialog, file);
+        EXPECT_FALSE(dialog.UpdateButton()->isEnabled()) << "Update could be pressed while the device is searched";
+        ASSERT_TRUE(WaitForAlert(LinkAlertKind::ConnectFailed, dlgtest::kPatienceMs));
+        EXPECT_TRUE(dialog.UpdateButton()->isEnabled());
+    }
+    t.reconnectMs = 60000;
+    session->Firmware().SetTimings(t);
+    CUpgradeDlg dialog(model, *session);
+    dialog.show();
+    StartUpdate(dialog, file);
+    QTest::mouseClick(dialog.QuitButton(), Qt::LeftButton);
+    ASSERT_TRUE(WaitForAlert(LinkAlertKind::UpdateFailed, dlgtest::kPatienceMs));
+    sim.Replug();
+    viewtest::Pause(200);
+    EXPECT_FALSE(session->IsFirmwareMode()) << "the update started after Quit";
+    EXPECT_EQ(sim.Firmware().handshakeReports, 0);
+}
+
 TEST_F(UpgradeDlgTest, FileThatIsNoImageTouchesNothingAndLeavesUpdateUsable)
 {
     Connect();

@@ -120,6 +120,16 @@ void CUpgradeDlg::ConnectSession()
     connect(&m_session, &CLinkSession::firmwareStatus, this, &CUpgradeDlg::OnStatus);
     connect(&m_session, &CLinkSession::firmwareDone, this, &CUpgradeDlg::OnEnded);
     connect(&m_session, &CLinkSession::firmwareFailed, this, &CUpgradeDlg::OnEnded);
+    // The device that never came back for the update ends in a connection alert.
+    connect(&m_session, &CLinkSession::alert, this, [this] {
+        if (!IsUpdating())
+            OnEnded();
+    });
+}
+
+bool CUpgradeDlg::IsUpdating() const
+{
+    return m_session.IsFirmwareMode() || m_session.Firmware().IsLookingForDevice();
 }
 
 void CUpgradeDlg::OnStatus(FirmwareStatusText text)
@@ -132,7 +142,7 @@ void CUpgradeDlg::OnEnded() { m_pUpdate->setEnabled(true); }
 
 void CUpgradeDlg::OnUpdate()
 {
-    if (m_session.IsFirmwareMode() || !m_pUpdate->isEnabled())
+    if (IsUpdating() || !m_pUpdate->isEnabled())
         return;
     m_pUpdate->setEnabled(false);
     CFirmwareUpdate& firmware = m_session.Firmware();
@@ -161,7 +171,7 @@ void CUpgradeDlg::OnBrowse()
 
 void CUpgradeDlg::EndRunningUpdate()
 {
-    if (m_session.IsFirmwareMode())
+    if (IsUpdating())
         m_session.Firmware().OnCancel();
 }
 

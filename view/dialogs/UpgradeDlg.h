@@ -60,6 +60,8 @@ private:
     void ConnectSession();
     void OnStatus(FirmwareStatusText text);
     void OnEnded();
+    // An update runs, or waits for the device to come back for it.
+    bool IsUpdating() const;
     // Ends a running update as failed (Quit and the close box).
     void EndRunningUpdate();
 
