@@ -161,6 +161,7 @@ void CChannelPanel::ApplyLanguage()
     const QStringList types = OutputTypeNames(g_bChinese != 0);
     RefillKeepingSelection(lowPassType, types);
     RefillKeepingSelection(highPassType, types);
+    level->UpdateText(); // its off text speaks the language too
 }
 
 void CChannelPanel::AddIds(std::map<int, QWidget*>& ids) const
