@@ -157,6 +157,20 @@ TEST_F(HostDlgTest, BrowseMakesTheChosenFileTheFirmwarePath)
 
 namespace {
 
+TEST_F(HostDlgTest, ProgramsHostOffersTheLastRunsFirmwareFile)
+{
+    WriteSetting(kFirmwareSettingsKey, kFirmwareNameValue, "/media/usb/last.bin");
+    CMivraView view;
+    auto host = CDialogHost::ForMainForm(view, model, *session);
+    QString shown;
+    host->SetRunner([&](QDialog& d) {
+        shown = static_cast<CUpgradeDlg&>(d).PathEdit()->text();
+        return int(QDialog::Rejected);
+    });
+    host->OpenFirmwareDialog(&view);
+    EXPECT_EQ(shown, QStringLiteral("/media/usb/last.bin"));
+}
+
 TEST_F(HostDlgTest, ProgramsHostTiesTheFileCommandsTheGroupDialogAndTheNoticeToTheMainForm)
 {
     CMivraView view;

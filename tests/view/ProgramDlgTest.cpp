@@ -189,6 +189,24 @@ TEST_F(ProgramDlgTest, EditAndStoreFollowTheConnectionAndTheOnlineFlagIsLeftAlon
     EXPECT_EQ(g_pNoticeOwner, nullptr);
 }
 
+TEST_F(ProgramDlgTest, ArrowKeysMoveTheCurrentGroupWithinOneToTen)
+{
+    auto dialog = Open();
+    QTableWidget* list = dialog->GroupList();
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(dialog->CurrentGroup(), 1) << "Down without a selection";
+    QTest::keyClick(list, Qt::Key_Up);
+    EXPECT_EQ(dialog->CurrentGroup(), 1);
+    for (int i = 0; i < 12; ++i)
+        QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(dialog->CurrentGroup(), 10);
+    EXPECT_EQ(dialog->GroupNumber()->GetText(), QStringLiteral("10"));
+    EXPECT_EQ(dialog->NameEdit()->text(), list->item(9, 1)->text());
+    QTest::keyClick(list, Qt::Key_Up);
+    EXPECT_EQ(dialog->CurrentGroup(), 9);
+}
+
 TEST_F(ProgramDlgTest, NameEditTakesThirteenGbkBytesAndNeverHalfACharacter)
 {
     Connect();

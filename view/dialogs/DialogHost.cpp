@@ -3,6 +3,7 @@
 #include "view/NoticeOwner.h"
 #include "view/WindowLook.h"
 #include "link/DeviceLink.h"
+#include "link/FirmwareUpdate.h"
 #include "link/LinkSession.h"
 #include "link/PortList.h"
 #include "view/MivraView.h"
@@ -59,6 +60,8 @@ std::unique_ptr<CDialogHost> CDialogHost::ForMainForm(CMivraView& view, CKTV_Dat
 
     auto host = std::make_unique<CDialogHost>(model, session, files.get(), std::move(actions));
     host->m_ownFiles = std::move(files);
+    // The firmware file of the last run, for the firmware dialog's path edit.
+    session.Firmware().LoadFirmwarePath();
     return host;
 }
 
