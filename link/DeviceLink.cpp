@@ -67,6 +67,11 @@ private:
     CDeviceLink& m_link;
 };
 
+void CDeviceLink::PostAlert(const LinkAlert& alert) const
+{
+    PostLink(m_pNotify, LinkEvent::Alert{alert});
+}
+
 CDeviceLink::CDeviceLink() : m_port(std::make_unique<CPort>(*this)) {}
 
 IFirmwarePort& CDeviceLink::FirmwarePort() { return *m_port; }
@@ -182,7 +187,7 @@ void CDeviceLink::PostFailure()
         return;
     if (!m_bUsbOpen)
         return;
-    PostLinkMessage(m_pNotify, WM_DEVICE_FAILURE, TransportKindNow(), m_nNetRetry.load());
+    PostLink(m_pNotify, LinkEvent::ConnectionLost{TransportKindNow(), m_nNetRetry.load()});
 }
 
 bool CDeviceLink::PauseOnWorker(int ms)
@@ -235,7 +240,7 @@ bool CDeviceLink::ReconnectOnWorker()
     const TransportPolicy& policy = transport.Policy();
     const int made = m_nNetRetry.load();
     if (m_bUsbOpen)
-        PostLinkMessage(m_pNotify, WM_DEVICE_NET_TIMEOUT, 0, made);
+        PostLink(m_pNotify, LinkEvent::NetTimeout{made});
     if (made >= policy.tries) {
         PostFailure();
         return false;
@@ -406,7 +411,7 @@ void CDeviceLink::ResetConnectionState()
     g_bBulkTransfer = 0;
     g_bOnline = 0;
     g_bDelayFieldPending = 0;
-    PostLinkStatus(m_pNotify, LINK_STATUS_TRANSFER_PROGRESS, 0);
+    PostLink(m_pNotify, LinkEvent::BatchProgress{0});
     if (m_pModel)
         m_pModel->ClearChangedAll();
     SetConnectButtonState(FALSE);
@@ -445,7 +450,7 @@ BOOL CDeviceLink::OpenComPort()
 {
     g_nTransport = TRANSPORT_COM_PORT;
     if (!OpenTransport(TRANSPORT_COM_PORT)) {
-        PostLinkAlert(m_pNotify, LinkAlert{.kind = LinkAlertKind::ComOpenFailed, .transport = TRANSPORT_COM_PORT});
+        PostAlert(LinkAlert{.kind = LinkAlertKind::ComOpenFailed, .transport = TRANSPORT_COM_PORT});
         return FALSE;
     }
     return TRUE;
@@ -558,7 +563,7 @@ void CDeviceLink::ConnectNow(PendingConnect how)
     }
     // The network and COM paths say themselves why they could not connect.
     if (!ConnectByTransport() && g_nTransport.load() == TRANSPORT_USB_HID)
-        PostLinkAlert(m_pNotify, LinkAlert{.kind = LinkAlertKind::ConnectFailed, .transport = TRANSPORT_USB_HID});
+        PostAlert(LinkAlert{.kind = LinkAlertKind::ConnectFailed, .transport = TRANSPORT_USB_HID});
 }
 
 void CDeviceLink::OnTimer(int timer, int generation)
@@ -642,7 +647,7 @@ void CDeviceLink::OnDeviceIdRead()
 
 void CDeviceLink::ShowVersionMismatch()
 {
-    PostLinkAlert(m_pNotify, LinkAlert{.kind = LinkAlertKind::VersionMismatch,
+    PostAlert(LinkAlert{.kind = LinkAlertKind::VersionMismatch,
                                        .transport = g_nTransport.load(),
                                        .programDigit = kProgramMajorVersion,
                                        .deviceDigit = GetIdentification()[kMajorVersionIndex]});
@@ -658,62 +663,42 @@ void CDeviceLink::Disconnect()
 
 void CDeviceLink::ShowConnectFailure()
 {
-    PostLinkAlert(m_pNotify, LinkAlert{.kind = LinkAlertKind::ConnectFailed,
+    PostAlert(LinkAlert{.kind = LinkAlertKind::ConnectFailed,
                                        .transport = g_nTransport.load(),
                                        .reconnects = m_nNetRetry.load()});
 }
 
 void CDeviceLink::SetConnectButtonState(BOOL bConnected)
 {
-    PostLinkStatus(m_pNotify, LINK_STATUS_CONNECTION, bConnected ? 1 : 0);
+    PostLink(m_pNotify, LinkEvent::Connection{bConnected != FALSE});
 }
 
 bool CDeviceLink::HandleNotice(const LinkNotice& notice)
 {
-    switch (notice.message) {
-    case WM_DEVICE_IMAGE_READ:
-        OnDeviceImageRead(static_cast<int>(notice.wParam));
-        return true;
-    case WM_DEVICE_GROUPS_READ:
-    case WM_DEVICE_BATCH_DONE:
-        OnDeviceBatchDone();
-        return true;
-    case WM_DEVICE_FIRMWARE_STEP:
-        OnDeviceFirmwareStep(static_cast<int>(notice.lParam));
-        return true;
-    case WM_DEVICE_FAILURE:
-        OnDeviceFailure(static_cast<int>(notice.wParam));
-        return true;
-    case WM_DEVICE_NEEDS_FIRMWARE:
-        OnDeviceNeedsFirmware();
-        return true;
-    case WM_DEVICE_NET_TIMEOUT:
-        return true; // the worker reconnects by itself; a lost connection comes as a failure
-    case WM_LINK_TIMER:
-        OnTimer(static_cast<int>(notice.wParam), static_cast<int>(notice.lParam));
-        return true;
-    case WM_DEVICE_ID_READ:
-        OnDeviceIdRead();
-        return true;
-    case WM_AUTO_CONNECT:
-        OnAutoConnect();
-        return true;
-    case WM_DEVICECHANGE:
-        OnDeviceChangeNotice(notice.wParam, notice.text, static_cast<int>(notice.lParam));
-        return true;
-    case WM_DEVICE_VIEW_MODE:
-        g_nViewMode = static_cast<int>(notice.wParam);
-        return true;
-    case WM_DEVICE_POSITIONS_READ: {
-        // The device may report any byte; the program knows four positions.
-        Lock lock(g_csSendQueue);
-        if (g_DelayField[kDelayCurrentPosition] > kListenPositions - 1)
-            g_DelayField[kDelayCurrentPosition] = kListenPositions - 1;
-        return true;
-    }
-    default:
-        return false;
-    }
+    using namespace LinkEvent;
+    return std::visit(
+        LinkVisitor{
+            [this](const ImageRead& e) { OnDeviceImageRead(e.group); return true; },
+            [this](const GroupsRead&) { OnDeviceBatchDone(); return true; },
+            [this](const BatchDone&) { OnDeviceBatchDone(); return true; },
+            [this](const FirmwareStepDone& e) { OnDeviceFirmwareStep(e.step); return true; },
+            [this](const ConnectionLost& e) { OnDeviceFailure(e.transport); return true; },
+            [this](const NeedsFirmware&) { OnDeviceNeedsFirmware(); return true; },
+            [this](const Timer& e) { OnTimer(e.timer, e.generation); return true; },
+            [this](const IdentificationRead&) { OnDeviceIdRead(); return true; },
+            [this](const DeviceChanged& e) { OnDeviceChangeNotice(e.arrival, e.path, e.firmwareStep); return true; },
+            [](const ViewModeRead& e) { g_nViewMode = e.mode; return true; },
+            [](const PositionsRead&) {
+                // The device may report any byte; the program knows four positions.
+                Lock lock(g_csSendQueue);
+                if (g_DelayField[kDelayCurrentPosition] > kListenPositions - 1)
+                    g_DelayField[kDelayCurrentPosition] = kListenPositions - 1;
+                return true;
+            },
+            // The worker reconnects by itself; a lost connection comes as ConnectionLost.
+            [](const auto&) { return false; },
+        },
+        notice);
 }
 
 void CDeviceLink::OnDeviceImageRead(int group)
@@ -738,7 +723,7 @@ void CDeviceLink::OnDeviceFirmwareStep(int step)
     StopIo(TRUE);
     m_bFirmwareMode = false;
     CloseByTransport();
-    PostLinkAlert(m_pNotify, LinkAlert{.kind = LinkAlertKind::UpdateDone, .transport = TRANSPORT_USB_HID});
+    PostAlert(LinkAlert{.kind = LinkAlertKind::UpdateDone, .transport = TRANSPORT_USB_HID});
 }
 
 void CDeviceLink::OnDeviceFailure(int)
@@ -761,15 +746,12 @@ void CDeviceLink::OnDeviceNeedsFirmware()
         StopIo(TRUE);
         CloseByTransport();
     }
-    PostLinkAlert(m_pNotify, LinkAlert{.kind = LinkAlertKind::NeedsFirmware, .transport = g_nTransport.load()});
+    PostAlert(LinkAlert{.kind = LinkAlertKind::NeedsFirmware, .transport = g_nTransport.load()});
 }
 
 void CDeviceLink::OnDeviceChange(DeviceChange change, const HidDeviceInfo& device)
 {
-    if (m_pNotify)
-        m_pNotify->PostLinkNotice(LinkNotice{WM_DEVICECHANGE,
-                                             change == DeviceChange::Arrival ? kDeviceArrival : kDeviceRemoveComplete,
-                                             CurrentFirmwareStep(), device.path});
+    PostLink(m_pNotify, LinkEvent::DeviceChanged{change == DeviceChange::Arrival, device.path, CurrentFirmwareStep()});
 }
 
 int CDeviceLink::CurrentFirmwareStep() const
@@ -778,22 +760,15 @@ int CDeviceLink::CurrentFirmwareStep() const
     return m_bFirmwareMode ? m_nFirmwareStep.load() : 0;
 }
 
-void CDeviceLink::OnDeviceChangeNotice(intptr_t event, const std::string& path)
+void CDeviceLink::OnDeviceChangeNotice(bool arrival, const std::string& path, int firmwareStep)
 {
-    OnDeviceChangeNotice(event, path, CurrentFirmwareStep());
-}
-
-void CDeviceLink::OnDeviceChangeNotice(intptr_t event, const std::string& path, int firmwareStep)
-{
-    if (event == kDeviceArrival) {
+    if (arrival) {
         // Matched by vendor, product and version by the monitor, not by a path. A
         // USB device says nothing about the network or the serial line.
         if (!m_bConnected && g_nTransport.load() == TRANSPORT_USB_HID)
             OnAutoConnect();
         return;
     }
-    if (event != kDeviceRemoveComplete)
-        return;
     if (!m_transport || !m_transport->UsesDevice(path))
         return;
     // During steps 54 and 255 the device leaves the bus and comes back by design.
@@ -857,10 +832,10 @@ void CDeviceLink::UnmuteOutputs(bool lastIsWriteEnd)
 
 void CDeviceLink::EndBatch(int noticeOwner)
 {
-    PostLinkStatus(m_pNotify, LINK_STATUS_TRANSFER_RANGE, m_nBatchCounter);
-    PostLinkStatus(m_pNotify, LINK_STATUS_TRANSFER_PROGRESS, 0);
+    PostLink(m_pNotify, LinkEvent::BatchRange{m_nBatchCounter});
+    PostLink(m_pNotify, LinkEvent::BatchProgress{0});
     g_bBulkTransfer = 1;
-    PostLinkStatus(m_pNotify, LINK_STATUS_TRANSFER_NOTICE, noticeOwner);
+    PostLink(m_pNotify, LinkEvent::TransferNotice{noticeOwner});
 }
 
 void CDeviceLink::DownloadAllPresets()
@@ -997,7 +972,7 @@ void CDeviceLink::SendChannelBlockMuted(int channel)
     if (block && IsLastLinkedChannel(channel)) {
         block->SetEndNotify(TRUE);
         g_bBulkTransfer = 1;
-        PostLinkStatus(m_pNotify, LINK_STATUS_TRANSFER_NOTICE, kNoticeOwnerGroup);
+        PostLink(m_pNotify, LinkEvent::TransferNotice{kNoticeOwnerGroup});
     }
     m_command.AddCommand(std::move(block));
 

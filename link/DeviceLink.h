@@ -36,13 +36,6 @@ inline constexpr int kDeviceIdPrefixLength = 7;
 inline constexpr int kMajorVersionIndex = 7;
 inline constexpr char kProgramMajorVersion = '1';
 
-// Notice of a device arrival or removal, posted to the GUI thread (wParam: 0x8000
-// arrival, 0x8004 removal complete; lParam: the firmware step being sent then;
-// text: the device path).
-inline constexpr int WM_DEVICECHANGE = 0x0219;
-inline constexpr intptr_t kDeviceArrival = 0x8000;
-inline constexpr intptr_t kDeviceRemoveComplete = 0x8004;
-
 class CDeviceLink : public CDeviceChangeSink, public IFirmwareLink {
 public:
     CDeviceLink();
@@ -100,9 +93,8 @@ public:
     void ShowConnectFailure();
     void SetConnectButtonState(BOOL bConnected);
 
-    // Runs the link's part of a delivered notice (everything but the windows); the
-    // view then does its own part (controls, lamps, message boxes) for the same
-    // notice. Returns true when the link had a part in it.
+    // Runs the link's part of a delivered event (everything but the windows); the
+    // session then tells the windows. Returns true when the link had a part in it.
     bool HandleNotice(const LinkNotice& notice);
     void OnDeviceImageRead(int group);
     void OnDeviceBatchDone();
@@ -113,12 +105,10 @@ public:
     // The removal is judged by the firmware step the notice carries: the step that
     // was being sent when the change was seen, not the one current when the GUI
     // thread gets round to it (an update goes on from 54 to 58 meanwhile).
-    void OnDeviceChangeNotice(intptr_t event, const std::string& path, int firmwareStep);
-    // The same with the step current now.
-    void OnDeviceChangeNotice(intptr_t event, const std::string& path);
+    void OnDeviceChangeNotice(bool arrival, const std::string& path, int firmwareStep);
 
-    // CDeviceChangeSink: may be called on any thread; posts WM_DEVICECHANGE with the
-    // firmware step of that moment in lParam (0 outside an update).
+    // CDeviceChangeSink: may be called on any thread; posts DeviceChanged with the
+    // firmware step of that moment (0 outside an update).
     void OnDeviceChange(DeviceChange change, const HidDeviceInfo& device) override;
 
     // ---- Bulk transfers (GUI thread) --------------------------------------------------
@@ -156,8 +146,7 @@ public:
     // ---- Worker-side helpers (worker thread; also used by the firmware cycle) ---------
     // The transport in use; null when none is open. Valid while the worker runs.
     CTransport* Transport() const { return m_transport.get(); }
-    // Posts WM_DEVICE_FAILURE once per connection and lets the data cycles idle
-    // (lParam: the transport; over the network the reconnects made so far).
+    // Posts ConnectionLost once per connection and lets the data cycles idle.
     void PostFailure();
     // The firmware cycle's view of the helpers here.
     IFirmwarePort& FirmwarePort();
@@ -193,6 +182,7 @@ private:
     void EndBatch(int noticeOwner);
     int TransportKindNow() const;
     int CurrentFirmwareStep() const;
+    void PostAlert(const LinkAlert& alert) const;
     // Read step of the data cycle; false when the cycle ended on a failure.
     bool ReadReply(CSendData* sent, int replyWaitMs);
 

@@ -118,12 +118,12 @@ int CFirmwareUpdate::ReplyWaitMs(int step)
 
 void CFirmwareUpdate::PostText(FirmwareStatusText text) const
 {
-    PostFirmwareStatus(m_link.Notify(), text);
+    PostLink(m_link.Notify(), LinkEvent::FirmwareStatus{text});
 }
 
 void CFirmwareUpdate::PostAlert(const LinkAlert& alert) const
 {
-    PostLinkAlert(m_link.Notify(), alert);
+    PostLink(m_link.Notify(), LinkEvent::Alert{alert});
 }
 
 // ---------------------------------------------------------------------------

@@ -37,7 +37,7 @@ int CKTVCommand::AddCommand(std::unique_ptr<CSendData> command)
         return -1;
     // The box used to be modal on whichever thread queued; the view shows it now.
     if (command->GetTries() > kDataErrorTries)
-        PostLinkAlert(m_pNotify, LinkAlert{.kind = LinkAlertKind::DataError});
+        PostLink(m_pNotify, LinkEvent::Alert{LinkAlert{.kind = LinkAlertKind::DataError}});
     return m_queue.Add(std::move(command));
 }
 
@@ -190,7 +190,7 @@ void CKTVCommand::DispatchReply()
         OnReplyProgress();
         RemoveHead();
         if (identifying)
-            PostLinkMessage(m_pNotify, WM_DEVICE_ID_READ);
+            PostLink(m_pNotify, LinkEvent::IdentificationRead{});
         break;
     case kReplyResend:
         // Only rewinds: a resend request must not count as the frame's reply.
@@ -202,8 +202,8 @@ void CKTVCommand::DispatchReply()
         if (OnDataReply()) {
             OnReplyProgress();
             RemoveHead();
-            if (identifying && !HasReplyNotice(WM_DEVICE_ID_READ))
-                PostReplyNotice(WM_DEVICE_ID_READ);
+            if (identifying && !HasIdentificationNotice())
+                PostReplyNotice(LinkEvent::IdentificationRead{});
         }
         FlushReplyNotices();
         break;
@@ -212,15 +212,16 @@ void CKTVCommand::DispatchReply()
     }
 }
 
-void CKTVCommand::PostReplyNotice(int message, intptr_t wParam, intptr_t lParam)
+void CKTVCommand::PostReplyNotice(const LinkNotice& notice)
 {
-    m_replyNotices.push_back(LinkNotice{message, wParam, lParam, {}, {}});
+    m_replyNotices.push_back(notice);
 }
 
-bool CKTVCommand::HasReplyNotice(int message) const
+bool CKTVCommand::HasIdentificationNotice() const
 {
-    return std::any_of(m_replyNotices.begin(), m_replyNotices.end(),
-                       [message](const LinkNotice& n) { return n.message == message; });
+    return std::any_of(m_replyNotices.begin(), m_replyNotices.end(), [](const LinkNotice& n) {
+        return std::holds_alternative<LinkEvent::IdentificationRead>(n);
+    });
 }
 
 void CKTVCommand::FlushReplyNotices()
@@ -240,13 +241,13 @@ void CKTVCommand::ResetFirmwareProgress(int range)
     m_nFirmwarePos = 0;
     m_nFirmwareTextState = 0;
     m_bFirmwareDone = false;
-    PostLinkStatus(m_pNotify, LINK_STATUS_FIRMWARE_RANGE, range);
-    PostLinkStatus(m_pNotify, LINK_STATUS_FIRMWARE_PROGRESS, 0);
+    PostLink(m_pNotify, LinkEvent::FirmwareRange{range});
+    PostLink(m_pNotify, LinkEvent::FirmwareProgress{0});
 }
 
 void CKTVCommand::PostFirmwareText(FirmwareStatusText text)
 {
-    PostFirmwareStatus(m_pNotify, text);
+    PostLink(m_pNotify, LinkEvent::FirmwareStatus{text});
 }
 
 void CKTVCommand::OnReplyProgress()
@@ -255,7 +256,7 @@ void CKTVCommand::OnReplyProgress()
     if (!head)
         return;
     if (head->IsEndNotify()) {
-        PostLinkMessage(m_pNotify, WM_DEVICE_BATCH_DONE, 0, 0);
+        PostLink(m_pNotify, LinkEvent::BatchDone{false});
         return;
     }
     if (head->GetSeqNo() == 0)
@@ -265,11 +266,11 @@ void CKTVCommand::OnReplyProgress()
         return;
     }
     const int kind = m_nTransportKind;
-    PostLinkStatus(m_pNotify, LINK_STATUS_TRANSFER_PROGRESS, head->GetSeqNo());
+    PostLink(m_pNotify, LinkEvent::BatchProgress{head->GetSeqNo()});
     if (head->GetWriteEnd(kind))
-        PostLinkMessage(m_pNotify, WM_DEVICE_BATCH_DONE, 0, 1);
+        PostLink(m_pNotify, LinkEvent::BatchDone{true});
     if (head->GetReadEnd(kind))
-        PostLinkMessage(m_pNotify, WM_DEVICE_BATCH_DONE, 0, 0);
+        PostLink(m_pNotify, LinkEvent::BatchDone{false});
 }
 
 void CKTVCommand::OnFirmwareReplyProgress(int step)
@@ -293,7 +294,7 @@ void CKTVCommand::OnFirmwareReplyProgress(int step)
         PostFirmwareText(FirmwareStatusText::UpdateDone);
         m_nFirmwareTextState = 0;
         m_bFirmwareDone = true;
-        PostLinkMessage(m_pNotify, WM_DEVICE_FIRMWARE_STEP, 0, FW_STEP_END);
+        PostLink(m_pNotify, LinkEvent::FirmwareStepDone{FW_STEP_END});
         break;
     case FW_STEP_DSP_ERASE:
         PostFirmwareText(FirmwareStatusText::Transferring);
@@ -307,11 +308,11 @@ void CKTVCommand::OnFirmwareReplyProgress(int step)
         PostFirmwareText(FirmwareStatusText::DspDone);
         m_nFirmwareTextState = 0;
         if (!m_bFirmwareHasMcu)
-            PostLinkMessage(m_pNotify, WM_DEVICE_FIRMWARE_STEP, 0, FW_STEP_END);
+            PostLink(m_pNotify, LinkEvent::FirmwareStepDone{FW_STEP_END});
         break;
     default:
         break;
     }
     m_nFirmwarePos = position;
-    PostLinkStatus(m_pNotify, LINK_STATUS_FIRMWARE_PROGRESS, position);
+    PostLink(m_pNotify, LinkEvent::FirmwareProgress{position});
 }

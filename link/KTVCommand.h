@@ -165,8 +165,8 @@ private:
     const uint8_t* Payload() const { return m_frame.data() + kRepPayload; }
     // The parser's notices wait until the reply's progress has been posted, so the
     // view hears of a batch's progress before of what its last reply stored.
-    void PostReplyNotice(int message, intptr_t wParam = 0, intptr_t lParam = 0);
-    bool HasReplyNotice(int message) const;
+    void PostReplyNotice(const LinkNotice& notice);
+    bool HasIdentificationNotice() const;
     void FlushReplyNotices();
     std::vector<LinkNotice> m_replyNotices;
 

@@ -100,7 +100,7 @@ bool CKTVCommand::OnDataReply()
         // An empty data reply: the device runs no valid firmware. The data cycles
         // pause; the view asks for an update.
         m_bFirmwareRequest = true;
-        PostReplyNotice(WM_DEVICE_NEEDS_FIRMWARE);
+        PostReplyNotice(LinkEvent::NeedsFirmware{});
         return false;
     }
     bool stored = false;
@@ -177,7 +177,7 @@ bool CKTVCommand::StoreEffectReply()
             std::memcpy(g_EffectGroups[m_nGroup - kFirstEffectGroup] + kNameSize, Payload(),
                         static_cast<size_t>(count));
             if (m_nGroup == kLastEffectGroup)
-                PostReplyNotice(WM_DEVICE_EFFECT_GROUPS_DONE, kLastEffectGroup);
+                PostReplyNotice(LinkEvent::EffectGroupsRead{kLastEffectGroup});
             return true;
         }
         if (IsStoredGroup(m_nGroup)) {
@@ -193,7 +193,7 @@ bool CKTVCommand::StoreEffectReply()
     }
     std::memcpy(g_DeviceImage + kOffEffect, Payload(), static_cast<size_t>(count));
     if (m_nGroup >= kFirstEffectGroup)
-        PostReplyNotice(WM_DEVICE_EFFECT_GROUP, m_nGroup);
+        PostReplyNotice(LinkEvent::EffectGroupRead{m_nGroup});
     return true;
 }
 
@@ -204,9 +204,9 @@ bool CKTVCommand::StoreOutputReply()
     const bool readMark = m_nSlot == kReadMark;
     if (m_nChannel == kLastOutputChannel) {
         if (readMark && m_nGroup == kGroupsReadLastGroup)
-            PostReplyNotice(WM_DEVICE_GROUPS_READ, kGroupsReadLastGroup);
+            PostReplyNotice(LinkEvent::GroupsRead{kGroupsReadLastGroup});
         else if (!readMark || m_nGroup == 0)
-            PostReplyNotice(WM_DEVICE_IMAGE_READ, m_nGroup);
+            PostReplyNotice(LinkEvent::ImageRead{m_nGroup});
     }
     return true;
 }
@@ -252,7 +252,7 @@ bool CKTVCommand::OnSystemReply()
         if (!has(kIdTextStored))
             return false;
         std::memcpy(g_SystemArea + kSysIdText, p, kIdTextStored);
-        PostReplyNotice(WM_DEVICE_ID_READ);
+        PostReplyNotice(LinkEvent::IdentificationRead{});
         return true;
     case ITEM_SYSTEM_TEXT:
         if (!has(kSystemTextSize))
@@ -291,14 +291,14 @@ bool CKTVCommand::OnSystemReply()
             return false;
         g_SystemArea[SystemByte(18)] = p[1];
         // Posted, never sent: the worker must not wait for the GUI thread.
-        PostReplyNotice(WM_DEVICE_POSITIONS_READ);
+        PostReplyNotice(LinkEvent::PositionsRead{});
         return true;
     case ITEM_VIEW_MODE:
-        PostReplyNotice(WM_DEVICE_VIEW_MODE, p[0]);
+        PostReplyNotice(LinkEvent::ViewModeRead{p[0]});
         return true;
     case ITEM_DELAY_FIELD:
         std::memcpy(g_DelayField, p, static_cast<size_t>(std::min(length, kDelayFieldSize)));
-        PostReplyNotice(WM_DEVICE_POSITIONS_READ);
+        PostReplyNotice(LinkEvent::PositionsRead{});
         return true;
     default:
         if (item >= ITEM_SYSTEM_FIRST && item <= ITEM_SYSTEM_LAST) {
@@ -317,7 +317,7 @@ bool CKTVCommand::StoreLevels()
     const uint8_t* p = Payload();
     for (int i = 0; i < count; ++i)
         g_LevelValues[i] = p[i];
-    PostReplyNotice(WM_DEVICE_LEVELS);
+    PostReplyNotice(LinkEvent::LevelsRead{});
     return true;
 }
 
@@ -330,7 +330,7 @@ bool CKTVCommand::StoreIdTable()
             continue; // entry 0 does not exist; above 250 lies outside the table
         m_addressTable[static_cast<size_t>(v - 1)] = static_cast<uint16_t>(v);
         if (v == kAddressTableSize)
-            PostLinkMessage(m_pNotify2, WM_DEVICE_ID_TABLE_FULL); // to the second target, at once
+            PostLink(m_pNotify2, LinkEvent::IdTableFull{}); // to the second target, at once
     }
     return true;
 }

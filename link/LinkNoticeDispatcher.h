@@ -1,11 +1,11 @@
 #pragma once
-// Delivers the link's notices on the thread that owns this object (the GUI thread),
-// through its event loop. Any thread may post; the poster never waits. Notices still
+// Delivers the link's events on the thread that owns this object (the GUI thread),
+// through its event loop. Any thread may post; the poster never waits. Events still
 // queued when the object goes are dropped with it.
 //
 //   CLinkNoticeDispatcher notices([&](const LinkNotice& n) {
 //       link.HandleNotice(n);   // the link's part
-//       view.OnLinkNotice(n);   // the windows' part
+//       ...                     // then the session's signals
 //   });
 //   link.SetNotify(&notices);
 //

@@ -77,51 +77,44 @@ CDeviceLink& CLinkSession::Link() { return m_parts->link; }
 
 void CLinkSession::OnNotice(const LinkNotice& n)
 {
+    using namespace LinkEvent;
     const bool wasUpdating = m_parts->link.IsFirmwareMode();
     m_parts->link.HandleNotice(n); // the link's part first: the windows see its result
-    switch (n.message) {
-    case WM_DEVICE_IMAGE_READ: emit imageRead(static_cast<int>(n.wParam)); break;
-    case WM_DEVICE_GROUPS_READ: emit groupsRead(); break;
-    case WM_DEVICE_POSITIONS_READ: emit positionsRead(); break;
-    case WM_DEVICE_LEVELS: emit levelsRead(); break;
-    case WM_DEVICE_VIEW_MODE: emit viewModeRead(static_cast<int>(n.wParam)); break;
-    case WM_DEVICE_BATCH_DONE: emit batchDone(n.lParam == 1); break;
-    case WM_DEVICE_ID_READ: emit identificationRead(); break;
-    case WM_DEVICE_FIRMWARE_STEP:
-        if (n.lParam == FW_STEP_END)
-            emit firmwareDone();
-        break;
-    case WM_DEVICE_FAILURE:
-        if (wasUpdating)
-            emit firmwareFailed(m_parts->firmware.LastFailure());
-        break;
-    case WM_DEVICECHANGE:
-        if (n.wParam == kDeviceArrival)
-            emit deviceArrived();
-        else if (n.wParam == kDeviceRemoveComplete)
-            emit deviceRemoved();
-        break;
-    case WM_DEVICE_LINK_STATUS: OnStatus(n); break;
-    default: break;
-    }
-}
-
-void CLinkSession::OnStatus(const LinkNotice& n)
-{
-    const int value = static_cast<int>(n.lParam);
-    switch (n.wParam) {
-    case LINK_STATUS_TRANSFER_RANGE: emit batchRange(value); break;
-    case LINK_STATUS_TRANSFER_PROGRESS: emit batchProgress(value); break;
-    case LINK_STATUS_FIRMWARE_RANGE: emit firmwareRange(value); break;
-    case LINK_STATUS_FIRMWARE_PROGRESS: emit firmwareProgress(value); break;
-    case LINK_STATUS_FIRMWARE_TEXT: emit firmwareStatus(static_cast<FirmwareStatusText>(value)); break;
-    case LINK_STATUS_CONNECTION: emit connectionChanged(value != 0); break;
-    case LINK_STATUS_TRANSFER_NOTICE: emit transferNotice(value); break;
-    case LINK_STATUS_ALERT:
-        if (n.alert.kind == LinkAlertKind::UpdateFailed)
-            emit firmwareFailed(n.alert.reason);
-        emit alert(n.alert);
-        break;
-    default: break;
-    }
+    std::visit(LinkVisitor{
+                   [this](const ImageRead& e) { emit imageRead(e.group); },
+                   [this](const GroupsRead&) { emit groupsRead(); },
+                   [this](const PositionsRead&) { emit positionsRead(); },
+                   [this](const LevelsRead&) { emit levelsRead(); },
+                   [this](const ViewModeRead& e) { emit viewModeRead(e.mode); },
+                   [this](const IdentificationRead&) { emit identificationRead(); },
+                   [this](const BatchRange& e) { emit batchRange(e.maximum); },
+                   [this](const BatchProgress& e) { emit batchProgress(e.position); },
+                   [this](const BatchDone& e) { emit batchDone(e.writeEnd); },
+                   [this](const TransferNotice& e) { emit transferNotice(e.owner); },
+                   [this](const FirmwareRange& e) { emit firmwareRange(e.maximum); },
+                   [this](const FirmwareProgress& e) { emit firmwareProgress(e.position); },
+                   [this](const FirmwareStatus& e) { emit firmwareStatus(e.text); },
+                   [this](const FirmwareStepDone& e) {
+                       if (e.step == FW_STEP_END)
+                           emit firmwareDone();
+                   },
+                   [this, wasUpdating](const ConnectionLost&) {
+                       if (wasUpdating)
+                           emit firmwareFailed(m_parts->firmware.LastFailure());
+                   },
+                   [this](const Connection& e) { emit connectionChanged(e.connected); },
+                   [this](const DeviceChanged& e) {
+                       if (e.arrival)
+                           emit deviceArrived();
+                       else
+                           emit deviceRemoved();
+                   },
+                   [this](const Alert& e) {
+                       if (e.alert.kind == LinkAlertKind::UpdateFailed)
+                           emit firmwareFailed(e.alert.reason);
+                       emit alert(e.alert);
+                   },
+                   [](const auto&) {}, // the link's own business (timers, reconnects, effect areas)
+               },
+               n);
 }

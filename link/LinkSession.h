@@ -43,12 +43,12 @@
 #include <QObject>
 
 #include "link/LinkEvents.h"
+#include "link/LinkNotify.h"
 #include "link/LinkTimings.h"
 
 class CDeviceLink;
 class CFirmwareUpdate;
 class CKTV_Data;
-struct LinkNotice;
 
 class CLinkSession : public QObject {
     Q_OBJECT
@@ -129,7 +129,6 @@ signals:
 private:
     struct Parts;
     void OnNotice(const LinkNotice& notice);
-    void OnStatus(const LinkNotice& notice);
 
     std::unique_ptr<Parts> m_parts;
 };

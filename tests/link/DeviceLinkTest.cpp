@@ -164,7 +164,8 @@ TEST_P(DeviceLinkTest, ConnectIdentifiesThenReadsEverythingAndGoesOnline)
     }
     EXPECT_EQ(f->model.Loads(), 1);
     EXPECT_GE(f->model.Clears(), 1);
-    EXPECT_EQ(f->notify.Count(WM_DEVICE_IMAGE_READ, 0), 1);
+    EXPECT_EQ(f->notify.Events<LinkEvent::ImageRead>().size(), 1u);
+    EXPECT_EQ(f->notify.Events<LinkEvent::ImageRead>().at(0).group, 0);
     EXPECT_EQ(g_bBulkTransfer.load(), 0);
     // 26 counted system reads and 7 block reads: the progress range ends at 32.
     EXPECT_EQ(f->link.GetBatchCounter(), 32);
@@ -223,7 +224,7 @@ TEST_P(DeviceLinkTest, SaveAllPresetsReadsEveryGroupIntoTheStoredImages)
 {
     ASSERT_TRUE(f->ConnectOnline());
     f->link.SaveAllPresetsFromDevice();
-    ASSERT_TRUE(f->Pump([&] { return f->notify.Count(WM_DEVICE_GROUPS_READ, 10) == 1 && g_bBulkTransfer == 0; }));
+    ASSERT_TRUE(f->Pump([&] { return f->notify.Count(WM_DEVICE_GROUPS_READ) == 1 && g_bBulkTransfer == 0; }));
     const auto state = f->sim.Snapshot();
     Lock lock(g_csSendQueue);
     for (int g = 0; g < kDeviceGroupCount; ++g)
@@ -309,7 +310,7 @@ TEST_P(DeviceLinkTest, IdentificationReadAnsweredByAnythingElseEndsTheConnection
 TEST_P(DeviceLinkTest, ALateIdentificationNoticeDoesNotReadEverythingAgain)
 {
     ASSERT_TRUE(f->ConnectOnline());
-    f->link.HandleNotice(LinkNotice{WM_DEVICE_ID_READ, 0, 0, {}});
+    f->link.HandleNotice(LinkEvent::IdentificationRead{});
     EXPECT_EQ(g_bOnline.load(), 1);
     Lock lock(g_csSendQueue);
     EXPECT_LE(f->link.Command().GetQueueCount(), 1); // at most the worker's own poll
@@ -482,7 +483,7 @@ TEST(DeviceLinkBulk, BlockReadsCarryTheStoreFlagTheDeviceEchoes)
     EXPECT_EQ(blockReads(), Reads(7, {4, 0}));
 
     f.link.SaveAllPresetsFromDevice();
-    ASSERT_TRUE(f.Pump([&] { return f.notify.Count(WM_DEVICE_GROUPS_READ, 10) == 1 && g_bBulkTransfer == 0; }));
+    ASSERT_TRUE(f.Pump([&] { return f.notify.Count(WM_DEVICE_GROUPS_READ) == 1 && g_bBulkTransfer == 0; }));
     Reads expected;
     for (int g = 1; g <= kDeviceGroupCount; ++g)
         expected.insert(expected.end(), 7, {g, 0x77});
@@ -525,7 +526,7 @@ TEST(DeviceLinkHid, RemovalIsJudgedByTheFirmwareStepOfItsMoment)
         bool handled = false;
         while (!handled && f.notify.Pop(notice, kPatienceMs)) {
             f.link.HandleNotice(notice);
-            handled = notice.message == WM_DEVICECHANGE;
+            handled = std::holds_alternative<LinkEvent::DeviceChanged>(notice);
         }
         ASSERT_TRUE(handled);
         EXPECT_EQ(f.link.IsConnected(), !c.disconnects);
@@ -819,11 +820,10 @@ TEST(DeviceLinkTcp, ModuleThatAlwaysClosesIsGivenUpAfterTwoReconnects)
     PumpFor(f.link, f.notify, 50);
     EXPECT_EQ(f.tcp->ConnectionsAccepted(), accepted + kTcpMaxRetries);
     // Each time-out carries the reconnects made before it.
-    std::vector<intptr_t> retries;
-    for (const auto& n : f.notify.All())
-        if (n.message == WM_DEVICE_NET_TIMEOUT)
-            retries.push_back(n.lParam);
-    EXPECT_EQ(retries, (std::vector<intptr_t>{0, 1, 2}));
+    std::vector<int> retries;
+    for (const auto& e : f.notify.Events<LinkEvent::NetTimeout>())
+        retries.push_back(e.reconnects);
+    EXPECT_EQ(retries, (std::vector<int>{0, 1, 2}));
     EXPECT_TRUE(f.Failed());
 }
 
@@ -836,11 +836,10 @@ TEST(DeviceLinkTcp, FailureCarriesTheReconnectsMadeSoFar)
     f.sim.CloseConnectionWhen(AnyFrame, 1);
     f.sim.SetResendAlways(true);
     ASSERT_TRUE(f.Pump([&] { return !f.link.IsConnected(); }));
-    std::vector<intptr_t> failures;
-    for (const auto& n : f.notify.All())
-        if (n.message == WM_DEVICE_FAILURE)
-            failures.push_back(n.lParam);
-    EXPECT_EQ(failures, (std::vector<intptr_t>{1}));
+    const auto failures = f.notify.Events<LinkEvent::ConnectionLost>();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].transport, TRANSPORT_NETWORK);
+    EXPECT_EQ(failures[0].reconnects, 1);
     EXPECT_EQ(f.notify.Count(WM_DEVICE_NET_TIMEOUT), 1);
     EXPECT_TRUE(f.Failed());
 }

@@ -43,20 +43,19 @@ public:
         std::lock_guard lock(m_mutex);
         return m_notices;
     }
-    int Count(int message, intptr_t lParam = -1) const
+    int Count(int message) const
     {
         std::lock_guard lock(m_mutex);
         int n = 0;
         for (const auto& x : m_notices)
-            n += x.message == message && (lParam < 0 || x.lParam == lParam);
+            n += LinkMessageOf(x) == message;
         return n;
     }
     bool HasStatus(FirmwareStatusText text) const
     {
         std::lock_guard lock(m_mutex);
         for (const auto& x : m_notices)
-            if (x.message == WM_DEVICE_LINK_STATUS && x.wParam == LINK_STATUS_FIRMWARE_TEXT
-                && x.lParam == static_cast<intptr_t>(text))
+            if (const auto* status = std::get_if<LinkEvent::FirmwareStatus>(&x); status && status->text == text)
                 return true;
         return false;
     }
@@ -64,8 +63,8 @@ public:
     {
         std::lock_guard lock(m_mutex);
         for (auto x = m_notices.rbegin(); x != m_notices.rend(); ++x)
-            if (x->message == WM_DEVICE_LINK_STATUS && x->wParam == LINK_STATUS_ALERT)
-                return x->alert;
+            if (const auto* alert = std::get_if<LinkEvent::Alert>(&*x))
+                return alert->alert;
         return std::nullopt;
     }
     // The link's timers join the notices once they are due.
@@ -202,7 +201,7 @@ public:
     void PostFailure() override
     {
         ++failures;
-        PostLinkMessage(&m_notify, WM_DEVICE_FAILURE, 0, 0);
+        PostLink(&m_notify, LinkEvent::ConnectionLost{TRANSPORT_USB_HID, 0});
     }
     void SetFirmwareStep(int step) override { lastStep = step; }
     bool ShouldStop() const override { return stop.load(); }
@@ -287,14 +286,14 @@ protected:
         const int acks = static_cast<int>(std::count_if(requests.begin(), requests.end(), [](const CDevSimRequest& r) {
             return r.reply == devsim::kReplyAck;
         }));
-        intptr_t range = -1;
+        int range = -1;
         for (const LinkNotice& n : notify.All())
-            if (n.message == WM_DEVICE_LINK_STATUS && n.wParam == LINK_STATUS_FIRMWARE_RANGE)
-                range = n.lParam;
+            if (const auto* r = std::get_if<LinkEvent::FirmwareRange>(&n))
+                range = r->maximum;
         EXPECT_EQ(range, acks);
         EXPECT_EQ(link.Command().GetFirmwareProgress(), acks);
         EXPECT_EQ(link.Command().GetFirmwareProgress(), image->ReplyCount());
-        EXPECT_EQ(notify.Count(WM_DEVICE_FIRMWARE_STEP, FW_STEP_END), 1);
+        EXPECT_EQ(notify.Count(WM_DEVICE_FIRMWARE_STEP), 1) << "step 57 only";
         EXPECT_EQ(port.failures.load(), 0);
     }
 
@@ -573,7 +572,10 @@ TEST_F(FirmwareOverLink, FullUpdateOfBothImageKinds)
         // Update pressed again while it runs starts nothing.
         EXPECT_FALSE(update.OnUpdate(path).started);
 
-        ASSERT_TRUE(Pump([](const LinkNotice& n) { return n.message == WM_DEVICE_FIRMWARE_STEP && n.lParam == 57; },
+        ASSERT_TRUE(Pump([](const LinkNotice& n) {
+                             const auto* step = std::get_if<LinkEvent::FirmwareStepDone>(&n);
+                             return step && step->step == 57;
+                         },
                          120000));
         EXPECT_FALSE(link.IsFirmwareMode());
         EXPECT_FALSE(link.IsConnected());

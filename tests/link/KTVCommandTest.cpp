@@ -248,9 +248,9 @@ TEST_F(KTVCommandTest, ResendRequestOnlyRewindsTheLastFrameOfABatch)
     EXPECT_EQ(cmd.GetQueueCount(), 0);
     ASSERT_EQ(notify.Count(WM_DEVICE_BATCH_DONE), 1);
     const auto all = notify.All();
-    EXPECT_EQ(all.back().message, WM_DEVICE_BATCH_DONE);
-    EXPECT_EQ(all.back().lParam, 1);
-    EXPECT_EQ(notify.Count(WM_DEVICE_LINK_STATUS, LINK_STATUS_TRANSFER_PROGRESS), 1);
+    ASSERT_TRUE(std::holds_alternative<LinkEvent::BatchDone>(all.back()));
+    EXPECT_TRUE(std::get<LinkEvent::BatchDone>(all.back()).writeEnd);
+    EXPECT_EQ(notify.Events<LinkEvent::BatchProgress>().size(), 1u);
 }
 
 TEST_F(KTVCommandTest, ResendRequestToStep57DoesNotReportSuccess)
@@ -293,11 +293,11 @@ TEST_F(KTVCommandTest, FirmwareStepsReportTheirStatusLine)
         f->SetStepCode(c.step);
         cmd.AddCommand(std::move(f));
         Feed(WireReply(kReplyAck, 0, kBlockSystem, c.step, 0, {}));
-        const int texts = notify.Count(WM_DEVICE_LINK_STATUS, LINK_STATUS_FIRMWARE_TEXT);
+        const int texts = static_cast<int>(notify.Events<LinkEvent::FirmwareStatus>().size());
         EXPECT_EQ(texts, c.text ? 1 : 0) << c.step;
         if (c.text)
             EXPECT_EQ(notify.FirmwareStatusCount(*c.text), 1) << c.step;
-        EXPECT_EQ(notify.Count(WM_DEVICE_LINK_STATUS, LINK_STATUS_FIRMWARE_PROGRESS), 1);
+        EXPECT_EQ(notify.Events<LinkEvent::FirmwareProgress>().size(), 1u);
     }
 }
 
@@ -323,8 +323,8 @@ TEST_F(KTVCommandTest, EndNotifyMarkEndsTheBatchOnTheFirstReply)
     cmd.AddCommand(std::move(block));
     Feed(WireReply(kReplyAck, 0, kBlockOutput, 3, 0, {}));
     ASSERT_EQ(notify.Count(WM_DEVICE_BATCH_DONE), 1);
-    EXPECT_EQ(notify.All().back().lParam, 0);
-    EXPECT_EQ(notify.Count(WM_DEVICE_LINK_STATUS, LINK_STATUS_TRANSFER_PROGRESS), 0);
+    EXPECT_FALSE(notify.Events<LinkEvent::BatchDone>().back().writeEnd);
+    EXPECT_TRUE(notify.Events<LinkEvent::BatchProgress>().empty());
 }
 
 TEST_F(KTVCommandTest, UsbEndMarkCountsOnlyOnceTheFrameIsSent)
@@ -417,8 +417,10 @@ TEST_F(KTVCommandTest, LastOutputChannelNotifications)
             EXPECT_TRUE(all.empty()) << c.group;
         } else {
             ASSERT_EQ(all.size(), 1u) << c.group;
-            EXPECT_EQ(all[0].message, c.message);
-            EXPECT_EQ(all[0].wParam, c.group);
+            EXPECT_EQ(LinkMessageOf(all[0]), c.message);
+            const int group = c.message == WM_DEVICE_GROUPS_READ ? std::get<LinkEvent::GroupsRead>(all[0]).lastGroup
+                                                                  : std::get<LinkEvent::ImageRead>(all[0]).group;
+            EXPECT_EQ(group, c.group);
         }
     }
 }
@@ -427,10 +429,12 @@ TEST_F(KTVCommandTest, EffectGroupNotifications)
 {
     QueuePoll();
     Feed(WireReply(kReplyData, 40, kBlockEffect, 0, kReadMark, Bytes(kEffectSize)));
-    EXPECT_EQ(notify.Count(WM_DEVICE_EFFECT_GROUPS_DONE, 40), 1);
+    ASSERT_EQ(notify.Events<LinkEvent::EffectGroupsRead>().size(), 1u);
+    EXPECT_EQ(notify.Events<LinkEvent::EffectGroupsRead>()[0].lastGroup, 40);
     QueuePoll();
     Feed(WireReply(kReplyData, 25, kBlockEffect, 0, 0, Bytes(kEffectSize)));
-    EXPECT_EQ(notify.Count(WM_DEVICE_EFFECT_GROUP, 25), 1);
+    ASSERT_EQ(notify.Events<LinkEvent::EffectGroupRead>().size(), 1u);
+    EXPECT_EQ(notify.Events<LinkEvent::EffectGroupRead>()[0].group, 25);
     EXPECT_EQ(g_DeviceImage[kOffEffect], 1);
 }
 

@@ -22,11 +22,11 @@ TEST(LinkNoticeDispatcher, NoticesPostedOnAnyThreadArriveInOrderOnTheOwnersThrea
     const auto owner = std::this_thread::get_id();
     CLinkNoticeDispatcher dispatcher([&](const LinkNotice& n) {
         wrongThread |= std::this_thread::get_id() != owner;
-        seen.push_back(static_cast<int>(n.lParam));
+        seen.push_back(std::get<LinkEvent::BatchProgress>(n).position);
     });
     std::thread worker([&] {
         for (int i = 0; i < 50; ++i)
-            PostLinkMessage(&dispatcher, WM_DEVICE_LEVELS, 0, i);
+            PostLink(&dispatcher, LinkEvent::BatchProgress{i});
     });
     worker.join();
     EXPECT_TRUE(seen.empty()); // nothing runs on the posting thread

@@ -124,33 +124,41 @@ public:
         std::lock_guard<std::mutex> lock(m_lock);
         return {m_all.begin(), m_all.end()};
     }
-    int Count(int message, intptr_t wParam = -1) const
+    // The events of one kind, in the order they came.
+    template <class Event>
+    std::vector<Event> Events() const
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        std::vector<Event> out;
+        for (const auto& e : m_all)
+            if (const Event* event = std::get_if<Event>(&e))
+                out.push_back(*event);
+        return out;
+    }
+    // The events labelled with one window-message number.
+    int Count(int message) const
     {
         std::lock_guard<std::mutex> lock(m_lock);
         int n = 0;
         for (const auto& e : m_all)
-            if (e.message == message && (wParam < 0 || e.wParam == wParam))
-                ++n;
+            n += LinkMessageOf(e) == message;
         return n;
     }
     // The alerts of one kind, in the order they came.
     std::vector<LinkAlert> Alerts(LinkAlertKind kind) const
     {
-        std::lock_guard<std::mutex> lock(m_lock);
         std::vector<LinkAlert> out;
-        for (const auto& e : m_all)
-            if (e.message == WM_DEVICE_LINK_STATUS && e.wParam == LINK_STATUS_ALERT && e.alert.kind == kind)
+        for (const auto& e : Events<LinkEvent::Alert>())
+            if (e.alert.kind == kind)
                 out.push_back(e.alert);
         return out;
     }
     bool HasAlert(LinkAlertKind kind) const { return !Alerts(kind).empty(); }
     int FirmwareStatusCount(FirmwareStatusText text) const
     {
-        std::lock_guard<std::mutex> lock(m_lock);
         int n = 0;
-        for (const auto& e : m_all)
-            n += e.message == WM_DEVICE_LINK_STATUS && e.wParam == LINK_STATUS_FIRMWARE_TEXT
-              && e.lParam == static_cast<intptr_t>(text);
+        for (const auto& e : Events<LinkEvent::FirmwareStatus>())
+            n += e.text == text;
         return n;
     }
     void Clear()
