@@ -46,7 +46,6 @@
 #include "view/NoticeOwner.h"
 #include "view/Toolbar.h"
 #include "view/WindowLook.h"
-#include "view/dialogs/GroupName.h"
 #include "view/output/OutputDlg.h"
 
 namespace {
