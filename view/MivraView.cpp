@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
@@ -36,6 +35,7 @@
 #include "view/DisplayDlg.h"
 #include "view/EqCommands.h"
 #include "view/FormControls.h"
+#include "view/FormKeys.h"
 #include "view/InputPanel.h"
 #include "view/LinkTexts.h"
 #include "view/MainIds.h"
@@ -54,8 +54,6 @@ namespace {
 constexpr int IDB_MAIN_BACK_EN = 284;
 constexpr int IDB_MAIN_BACK_ZH = 285;
 constexpr int kPageKindOutput = 3;
-// The page's last band-gain edit: Tab there goes on to CH1's gain.
-constexpr int IDC_PAGE_LAST_GAIN = 5030;
 const char kDataFolder[] = "DataFile";
 
 // Music input 1's bands that the view modes set.
@@ -128,13 +126,15 @@ CMivraView::CMivraView(QWidget* parent) : QWidget(parent)
             return std::nullopt;
         return dlg.Reference();
     });
-    qApp->installEventFilter(this);
+    m_pKeys = new CFormKeys(this);
+    m_pKeys->SetTabTargets(m_pTab, nullptr, Strip(0).GainEdit());
 }
 
 CMivraView::~CMivraView()
 {
-    qApp->removeEventFilter(this);
-    // The page and the boxes go before the parts they talk to.
+    // The key filter, the page and the boxes go before the parts they talk to.
+    delete m_pKeys;
+    m_pKeys = nullptr;
     m_pPage.reset();
     m_pNotice.reset();
     m_pMsgBox.reset();
@@ -191,6 +191,7 @@ void CMivraView::BuildPage()
     connect(m_pPage.get(), &COutputDlg::eqModeShown, this, [this](bool graphic) { m_pEq->ShowEqMode(graphic); });
     connect(m_pPage.get(), &COutputDlg::channelReloaded, this, [this] { RefreshCrossover(); });
     m_pEq->SetPageActions([this] { m_pPage->ToggleAllBypass(); }, [this] { m_pPage->SwitchEqMode(); });
+    m_pKeys->SetTabTargets(m_pTab, m_pPage.get(), Strip(0).GainEdit());
 }
 
 void CMivraView::SetupControls()
@@ -492,65 +493,7 @@ void CMivraView::ShowLinkAlert(const LinkAlert& alert)
     box.exec();
 }
 
-// ---- keys, mouse, painting ----------------------------------------------------------------
-
-bool CMivraView::IsFormWidget(const QWidget* w) const
-{
-    return w && (w == this || isAncestorOf(w));
-}
-
-bool CMivraView::IsPageWidget(const QWidget* w) const
-{
-    return w && m_pPage && (w == m_pPage.get() || m_pPage->isAncestorOf(w));
-}
-
-bool CMivraView::PreTranslateKey(QWidget* target, int key)
-{
-    switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-        // The page moves between its band edits itself.
-        if (IsPageWidget(target))
-            return false;
-        setFocus(Qt::OtherFocusReason); // a numeric edit commits on losing the focus
-        return true;
-    case Qt::Key_Tab:
-        if (target == m_pTab && m_pPage && m_pPage->isVisible()) {
-            QWidget* first = m_pPage->nextInFocusChain();
-            (IsPageWidget(first) ? first : m_pPage.get())->setFocus(Qt::TabFocusReason);
-            return true;
-        }
-        if (CtrlId(target) == IDC_DELAY_EDIT + kOutputChannels - 1) {
-            m_pTab->setFocus(Qt::TabFocusReason);
-            return true;
-        }
-        if (IsPageWidget(target) && CtrlId(target) == IDC_PAGE_LAST_GAIN) {
-            Strip(0).GainEdit()->setFocus(Qt::TabFocusReason);
-            return true;
-        }
-        return false;
-    default:
-        return false;
-    }
-}
-
-bool CMivraView::eventFilter(QObject* watched, QEvent* event)
-{
-    auto* w = qobject_cast<QWidget*>(watched);
-    if (!w || !IsFormWidget(w) || w->window() != window())
-        return QWidget::eventFilter(watched, event);
-    if (event->type() == QEvent::KeyPress)
-        return PreTranslateKey(w, static_cast<QKeyEvent*>(event)->key());
-    if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        // The press first takes the focus from an edit, so that it commits before the
-        // press is handled.
-        QWidget* focus = QApplication::focusWidget();
-        if (focus && focus != w && IsFormWidget(focus))
-            setFocus(Qt::MouseFocusReason);
-    }
-    return QWidget::eventFilter(watched, event);
-}
+// ---- window drag and painting ----------------------------------------------------------------
 
 void CMivraView::mousePressEvent(QMouseEvent* event)
 {

@@ -26,6 +26,7 @@ class CDelayPanel;
 class CDisplayDlg;
 class CEnTabCtrl;
 class CEqCommands;
+class CFormKeys;
 class CFStatic;
 class CInputPanel;
 class CKTV_Data;
@@ -125,16 +126,12 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildPage();
     void ConnectSession();
     void EnsureDataFolder();
     void OnGraphChanged(int item);
-    bool PreTranslateKey(QWidget* target, int key);
-    bool IsFormWidget(const QWidget* w) const;
-    bool IsPageWidget(const QWidget* w) const;
     void ShowOnlineFace();
     const QPixmap& Background() const;
 
@@ -151,6 +148,7 @@ private:
     CDelayPanel* m_pDelays = nullptr;
     CChannelLinks* m_pLinks = nullptr;
     CToolbar* m_pToolbar = nullptr;
+    CFormKeys* m_pKeys = nullptr;
     std::unique_ptr<CDisplayDlg> m_pNotice;
     std::unique_ptr<CMsgBox> m_pMsgBox;
     std::function<void(BOOL)> m_stopIo;

@@ -590,6 +590,24 @@ TEST_F(MainFormTest, DeviceValuesOutOfRangeReadAsTheNearestTheFormKnows)
     EXPECT_EQ(g_DelayField[kDelayCurrentPosition], 3);
 }
 
+TEST_F(MainFormTest, TabGoesFromTheLastDelayToThePageAndFromThePagesLastGainToCh1)
+{
+    Start(false);
+    CNumEdit* lastDelay = view->Delays().DelayEdit(5);
+    lastDelay->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(lastDelay, Qt::Key_Tab);
+    QWidget* tab = view->Control(IDC_PAGE_TAB);
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), tab);
+    QTest::keyClick(tab, Qt::Key_Tab);
+    EXPECT_TRUE(view->Page()->isAncestorOf(QApplication::focusWidget())) << "into the page";
+    QWidget* lastGain = view->Page()->Control(5030);
+    ASSERT_NE(lastGain, nullptr);
+    lastGain->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(lastGain, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), view->Strip(0).GainEdit());
+}
+
 TEST_F(MainFormTest, ToolbarAsksTheDialogHostAndDraggingMovesTheWindow)
 {
     Start(false);
