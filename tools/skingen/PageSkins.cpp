@@ -23,8 +23,9 @@ const QColor kEdge(0x34, 0x3e, 0x55);
 QFont CaptionFont(bool chinese)
 {
     QFont f(chinese ? QStringLiteral("Noto Sans CJK SC") : QStringLiteral("Liberation Sans"));
-    f.setPixelSize(chinese ? 10 : 9);
-    f.setBold(true);
+    // The rows are ten pixels apart: Chinese captions stay light to stay legible.
+    f.setPixelSize(9);
+    f.setBold(!chinese);
     return f;
 }
 
