@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 #include <algorithm>
@@ -160,6 +161,12 @@ void CMivraView::OnInitialUpdate(CKTV_Data* model, CLinkSession* session, IDialo
     RefreshControls();
     ApplyViewMode();
     ConnectSession();
+    // A change of the desktop's work area applies the view mode again.
+    if (QScreen* s = screen())
+        connect(s, &QScreen::availableGeometryChanged, this, [this] {
+            ApplyViewMode();
+            update();
+        });
     m_bDragging = false;
     setFocus(Qt::OtherFocusReason); // no edit starts highlighted
     // Auto-connect runs once the window is shown and the event loop turns.
