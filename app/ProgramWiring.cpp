@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 
+#include "app/AppGlobals.h"
 #include "app/MainFrame.h"
 #include "controls/ControlMessages.h"
 #include "link/LinkSession.h"
@@ -18,6 +19,7 @@
 #include "view/MivraView.h"
 #include "view/PresetCommands.h"
 #include "view/dialogs/DialogHost.h"
+#include "view/dialogs/SplashWnd.h"
 
 namespace {
 
@@ -80,10 +82,13 @@ void WireProgram(CMainFrame& frame)
         QMessageBox::information(parent, QString(), text, QMessageBox::Ok);
     });
 
-    // 4. The transport the Connect button and auto-connect use (Host, Transport, ComPort).
+    // 4. The splash window may show only when the command line did not start a server.
+    CSplashWnd::EnableSplash(g_bSplashEnabled);
+
+    // 5. The transport the Connect button and auto-connect use (Host, Transport, ComPort).
     LoadTransportSettings();
 
-    // 5. Every main document gets its link session; the windows connect to its signals.
+    // 6. Every main document gets its link session; the windows connect to its signals.
     CDocumentServices services;
     services.makeSession = MakeLinkSession;
     services.makeDialogs = MakeDialogHost;

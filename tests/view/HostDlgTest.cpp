@@ -157,7 +157,7 @@ TEST_F(HostDlgTest, BrowseMakesTheChosenFileTheFirmwarePath)
 
 namespace {
 
-TEST_F(HostDlgTest, ProgramsHostOffersTheLastRunsFirmwareFile)
+TEST_F(HostDlgTest, ProgramsHostOffersTheLastRunsFirmwareFileAndKeepsTheMonitorHidden)
 {
     WriteSetting(kFirmwareSettingsKey, kFirmwareNameValue, "/media/usb/last.bin");
     CMivraView view;
@@ -169,6 +169,8 @@ TEST_F(HostDlgTest, ProgramsHostOffersTheLastRunsFirmwareFile)
     });
     host->OpenFirmwareDialog(&view);
     EXPECT_EQ(shown, QStringLiteral("/media/usb/last.bin"));
+    ASSERT_NE(host->LockMonitor(), nullptr);
+    EXPECT_FALSE(host->LockMonitor()->isVisible()) << "the monitor shows only when asked";
 }
 
 TEST_F(HostDlgTest, ProgramsHostTiesTheFileCommandsTheGroupDialogAndTheNoticeToTheMainForm)

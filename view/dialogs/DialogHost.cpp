@@ -12,6 +12,7 @@
 #include "view/dialogs/ConnectDlg.h"
 #include "view/dialogs/CurSYSDlg.h"
 #include "view/dialogs/DelayDlg.h"
+#include "view/dialogs/LockDataDlg.h"
 #include "view/dialogs/ProgramDlg.h"
 #include "view/dialogs/UpgradeDlg.h"
 #include "view/dialogs/VersionDlg.h"
@@ -60,6 +61,7 @@ std::unique_ptr<CDialogHost> CDialogHost::ForMainForm(CMivraView& view, CKTV_Dat
 
     auto host = std::make_unique<CDialogHost>(model, session, files.get(), std::move(actions));
     host->m_ownFiles = std::move(files);
+    host->m_lockMonitor = std::make_unique<CLockDataDlg>(); // owned here, not by the form
     // The firmware file of the last run, for the firmware dialog's path edit.
     session.Firmware().LoadFirmwarePath();
     return host;

@@ -16,6 +16,7 @@
 #include "view/DialogHost.h"
 
 class CKTV_Data;
+class CLockDataDlg;
 class CLinkSession;
 class CMivraView;
 class CPresetCommands;
@@ -43,6 +44,9 @@ public:
     // the main form's operations behind the dialogs' callbacks.
     static std::unique_ptr<CDialogHost> ForMainForm(CMivraView& view, CKTV_Data& model, CLinkSession& session);
     CPresetCommands* Files() const { return m_pFiles; }
+    // The communication monitor of the program's host: made hidden with it, shown only
+    // through its ShowMonitor. Null for other hosts.
+    CLockDataDlg* LockMonitor() const { return m_lockMonitor.get(); }
 
     void SetRunner(Runner runner) { m_runner = std::move(runner); }
     void SetFormActions(CMainFormActions form) { m_form = std::move(form); }
@@ -63,6 +67,7 @@ private:
     CKTV_Data& m_model;
     CLinkSession& m_session;
     std::unique_ptr<CPresetCommands> m_ownFiles;
+    std::unique_ptr<CLockDataDlg> m_lockMonitor;
     CPresetCommands* m_pFiles;
     CMainFormActions m_form;
     Runner m_runner;
