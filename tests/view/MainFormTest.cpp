@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -512,6 +515,14 @@ TEST_F(MainFormTest, SelectingAChannelLightsItsPairOnlyWhileLinked)
     view->Links().PairButton(2)->click();
     EXPECT_FALSE(view->Links().IsPairLinked(2));
     EXPECT_NE(g_LinkGroup[5], g_LinkGroup[4]);
+
+    // The hidden link-group chooser: CH6 joins CH5's group and takes its settings.
+    Out(4)->SetGain(33);
+    Out(5)->SetGain(50);
+    view->Strip(5).LinkCombo()->activated(4);
+    EXPECT_EQ(g_LinkGroup[5], g_LinkGroup[4]);
+    EXPECT_EQ(Out(5)->GetGain(), 33);
+    EXPECT_EQ(view->Strip(5).GainSpin()->GetPos32(), 33);
 }
 
 TEST(MainFormDelayText, EachUnitFormatsWithItsOwnDigitsAndWord)
@@ -535,6 +546,17 @@ TEST(MainFormDelayText, EachUnitFormatsWithItsOwnDigitsAndWord)
         EXPECT_EQ(FormatDelayText(c.steps, c.unit, c.chinese), QString::fromUtf8(c.text)) << c.steps << " " << c.unit;
     }
     QLocale::setDefault(saved);
+}
+
+TEST_F(MainFormTest, StartMakesTheDataFolderWhereThereIsNone)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    Start(false);
+    EXPECT_TRUE(QDir(dir.path()).exists(QStringLiteral("DataFile")));
+    QDir::setCurrent(before);
 }
 
 TEST_F(MainFormTest, HeldDelayButtonsStepTheChannelsOwnDelayWithinItsRange)
