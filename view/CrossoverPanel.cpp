@@ -5,6 +5,7 @@
 
 #include "controls/ComBoxBtn.h"
 #include "controls/ControlMessages.h"
+#include "controls/FontStatic.h"
 #include "controls/NumEdit.h"
 #include "controls/NumSpin.h"
 #include "model/ChannelLink.h"
@@ -27,6 +28,8 @@ constexpr int kTypeEntries = 3;
 CCrossoverPanel::CCrossoverPanel(IMainForm& form) : QObject(form.FormWidget()), m_form(form)
 {
     QWidget* w = form.FormWidget();
+    m_pChannel = BuildFontStatic(w, IDC_XO_CHANNEL);
+    m_pChannel->SetFontStyle(QString(), 17, QColor(0x2c, 0xc4, 0xc9), CFontStatic::kStyleCentre);
     m_pHpType = BuildDropList(w, IDC_HP_TYPE, IDC_HP_TYPE_LIST);
     m_pHpSlope = BuildDropList(w, IDC_HP_SLOPE, IDC_HP_SLOPE_LIST);
     m_pLpType = BuildDropList(w, IDC_LP_TYPE, IDC_LP_TYPE_LIST);
@@ -134,6 +137,7 @@ void CCrossoverPanel::ApplyGraphChange(int item)
 void CCrossoverPanel::RefreshCrossover()
 {
     const int c = m_form.CurrentChannel();
+    m_pChannel->SetText(QStringLiteral("CH%1 · %2").arg(c + 1).arg(QString::fromStdString(m_form.Model().GetOutput(c)->GetName())));
     const CFilter* hp = Filter(c, true);
     const CFilter* lp = Filter(c, false);
     m_pHpType->SetCurSel(std::clamp(hp->GetCrossoverType(), 0, kTypeEntries - 1));

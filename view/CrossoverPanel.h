@@ -7,6 +7,7 @@
 #include <QObject>
 
 class CComBoxBtn;
+class CFontStatic;
 class CFilter;
 class CNumEdit;
 class CNumSpin;
@@ -44,6 +45,7 @@ public:
     CNumEdit* LowPassEdit() const { return m_pLpEdit; }
     CNumSpin* HighPassSpin() const { return m_pHpSpin; }
     CNumSpin* LowPassSpin() const { return m_pLpSpin; }
+    CFontStatic* ChannelCaption() const { return m_pChannel; }
 
 private:
     enum class Field { Type, Slope, Frequency };
@@ -54,6 +56,7 @@ private:
     void Apply(bool highPass, Field field, int value, bool includeCurrent = true);
 
     IMainForm& m_form;
+    CFontStatic* m_pChannel = nullptr;
     CComBoxBtn* m_pHpType = nullptr;
     CComBoxBtn* m_pHpSlope = nullptr;
     CComBoxBtn* m_pLpType = nullptr;

@@ -46,6 +46,7 @@ inline constexpr int IDC_HP_FREQ_EDIT = 5500;
 inline constexpr int IDC_HP_FREQ_SPIN = 5501;
 inline constexpr int IDC_LP_FREQ_EDIT = 5502;
 inline constexpr int IDC_LP_FREQ_SPIN = 5503;
+inline constexpr int IDC_XO_CHANNEL = 9101; // the crossover panel's caption names its channel
 
 // Equaliser commands and links.
 inline constexpr int IDC_EQ_RESET = 2228;

@@ -79,7 +79,8 @@ const LayoutEntry kForm[] = {
     {IDC_GRAPH, R::Graph, {14, 70, 1006, 216}},
     {IDC_PAGE_TAB, R::Tab, {8, 298, 1018, 150}},
 
-    // Crossover of the current channel.
+    // Crossover of the current channel, named at the foot of its panel.
+    {IDC_XO_CHANNEL, R::FontStatic, {kXoLeft + 10, 412, 144, 22}},
     {IDC_HP_TYPE, R::DropList, {kXoField, 96, 92, 20}, kCrossoverDrop},
     {IDC_HP_SLOPE, R::DropList, {kXoField, 122, 92, 20}, kCrossoverDrop},
     {IDC_HP_FREQ_EDIT, R::NumEdit, {kXoField, 149, 76, 18}, kNoSkins, 20, 20000, 8},
@@ -93,8 +94,8 @@ const LayoutEntry kForm[] = {
     {IDC_EQ_MODE, R::XPButton, {kXoLeft + 10, 330, 58, 20}, {3312, 3313, 3311, 3310, 3311, 3311}},
     {IDC_ALL_BYPASS, R::XPButton, {kXoLeft + 74, 330, 58, 20}, {8822, 8823, 8823, 8820, 8821, 8821}},
     {IDC_EQ_RESET, R::XPButton, {kXoLeft + 10, 356, 58, 20}, {3300, 3301, 3301, 3300, 3301, 3301}},
-    {IDC_DELAY_MANAGER, R::XPButton, {kXoLeft + 10, 404, 72, 22}, {3350, 3351, 3351, 3350, 3351, 3351}, 0, 0, -1, true},
-    {IDC_LINK_ALL, R::XPButton, {kXoLeft + 88, 404, 64, 22}, kLinkAllEn, 0, 0, -1, true},
+    {IDC_DELAY_MANAGER, R::XPButton, {kXoLeft + 10, 384, 72, 22}, {3350, 3351, 3351, 3350, 3351, 3351}, 0, 0, -1, true},
+    {IDC_LINK_ALL, R::XPButton, {kXoLeft + 88, 384, 64, 22}, kLinkAllEn, 0, 0, -1, true},
 
     // Pair links in the strips' top row.
     {IDC_LINK_FRONT, R::XPButton, {StripX(0) + kPairLinkX, kStripTop + kPairLinkY, 64, 22}, kLinkEn},
