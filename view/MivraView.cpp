@@ -66,6 +66,9 @@ constexpr int kMusicModeBandB = 8;
 CMivraView::CMivraView(QWidget* parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::ClickFocus);
+    // Inert until the first update has bound the model: a view opened without one (view
+    // mode 1 from the start screen) shows its controls but takes no edit.
+    setEnabled(false);
     m_backEnglish = LoadSkin(IDB_MAIN_BACK_EN);
     m_backChinese = LoadSkin(IDB_MAIN_BACK_ZH);
 
@@ -157,7 +160,7 @@ void CMivraView::OnInitialUpdate(CKTV_Data* model, CLinkSession* session, IDialo
     ApplyLanguage();
     for (int c = 0; c < kOutputChannels; ++c)
         model->GetOutput(c)->SetDelay(GetI16(g_DelayField + DelayOffset(0, c)));
-    m_bInitialised = true;
+    setEnabled(true);
     RefreshControls();
     ApplyViewMode();
     ConnectSession();

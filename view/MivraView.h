@@ -155,7 +155,6 @@ private:
     std::function<bool(const QString&)> m_answer;
     std::function<void(bool)> m_modeFile;
     int m_nCurChannel = 0;
-    bool m_bInitialised = false;
     QPixmap m_backEnglish;
     QPixmap m_backChinese;
     // Window drag: where the pointer was pressed, from the window's corner.

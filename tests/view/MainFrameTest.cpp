@@ -144,6 +144,7 @@ TEST_F(MainFrameTest, ViewModeCommandsReplaceTheDocument)
     QCoreApplication::processEvents();
     EXPECT_EQ(g_nViewMode, 1);
     ASSERT_NE(frame->GetActiveChild()->MainView(), nullptr);
+    EXPECT_FALSE(frame->GetActiveChild()->MainView()->isEnabled()) << "no first update: no model to edit";
     EXPECT_FALSE(frame->OnCommand(57600)) << "the new-document command has no handler";
 }
 
