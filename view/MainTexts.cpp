@@ -4,6 +4,7 @@
 
 #include "model/Conversions.h"
 #include "view/DelayUnits.h"
+#include "view/output/OutputTexts.h"
 
 namespace {
 
@@ -42,18 +43,12 @@ QString Text(MainText key, bool chinese)
     return QString();
 }
 
-QStringList CrossoverTypeTexts(bool chinese)
-{
-    if (chinese)
-        return {QStringLiteral("宁克"), QStringLiteral("贝塞尔"), QStringLiteral("巴特沃斯")};
-    return {QStringLiteral("Link_Ril"), QStringLiteral("Bessel"), QStringLiteral("Butter_W")};
-}
+// The type and slope names are the output page's; the form's slope list ends with off.
+QStringList CrossoverTypeTexts(bool chinese) { return OutputTypeNames(chinese); }
 
 QStringList CrossoverSlopeTexts(bool chinese)
 {
-    QStringList slopes;
-    for (int db = 12; db <= 48; db += 6)
-        slopes << QStringLiteral("%1dB/Oct").arg(db);
+    QStringList slopes = OutputSlopeNames();
     slopes << (chinese ? QStringLiteral("关闭") : QStringLiteral("OFF"));
     return slopes;
 }
