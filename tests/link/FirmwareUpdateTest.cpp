@@ -118,7 +118,7 @@ CFirmwareTimings FastTimings()
     t.handshakeMs = 60;
     t.handshakeIntervalMs = 5;
     t.afterHandshakeMs = 20;
-    t.afterEnterMs = 1000;
+    t.afterEnterMs = 250; // 25 times the simulated restart
     t.reconnectMs = 10000;
     t.cycleLimitMs = 10000;
     t.idleMs = 5;
