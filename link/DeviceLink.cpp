@@ -374,22 +374,104 @@ bool CDeviceLink::ReadReply(CSendData* sent, int replyWaitMs)
 // Transports
 // ---------------------------------------------------------------------------
 
-bool CDeviceLink::OpenTransport(TransportKind kind)
+// An open on the helper thread. The thread keeps it alive until it has ended; the
+// link takes the transport over on the Opened event, or lets it go with the thread.
+struct CDeviceLink::COpening {
+    std::mutex lock;
+    ILinkNotify* notify = nullptr; // null once the link gave the open up
+    std::unique_ptr<CTransport> transport;
+    TransportKind kind = TRANSPORT_USB_HID;
+    bool open = false;
+    bool quiet = false;
+};
+
+CDeviceLink::OpenResult CDeviceLink::OpenTransport(TransportKind kind, bool quiet)
 {
     if (m_thread.joinable())
         StopIo(TRUE);
     CloseTransport();
     std::unique_ptr<CTransport> transport = CreateTransport(kind, m_timings);
-    if (!transport || transport->Open() != TransportStatus::Ok)
-        return false;
+    if (!transport)
+        return OpenResult::Failed;
+    if (transport->Policy().openMayWait) {
+        auto opening = std::make_shared<COpening>();
+        opening->notify = m_pNotify;
+        opening->kind = kind;
+        opening->quiet = quiet;
+        CTransport* opened = transport.get();
+        opening->transport = std::move(transport);
+        m_opening = opening;
+        const int generation = ++m_nOpenGeneration;
+        std::thread([opening, opened, generation] {
+            const bool open = opened->Open() == TransportStatus::Ok;
+            std::lock_guard<std::mutex> lock(opening->lock);
+            opening->open = open;
+            if (opening->notify)
+                opening->notify->PostLinkNotice(LinkEvent::Opened{generation});
+        }).detach();
+        return OpenResult::Pending;
+    }
+    if (transport->Open() != TransportStatus::Ok)
+        return OpenResult::Failed;
     Lock lock(g_csSendQueue);
     m_transport = std::move(transport);
     m_command.SetTransportKind(kind); // the end marks are judged by the transport in use
-    return true;
+    return OpenResult::Open;
+}
+
+void CDeviceLink::AbandonOpening()
+{
+    if (!m_opening)
+        return;
+    std::lock_guard<std::mutex> lock(m_opening->lock);
+    m_opening->notify = nullptr; // the thread closes what it opened when it ends
+    m_opening.reset();
+}
+
+void CDeviceLink::OnOpened(int generation)
+{
+    if (!m_opening || generation != m_nOpenGeneration)
+        return; // given up meanwhile
+    std::shared_ptr<COpening> opening = std::move(m_opening);
+    std::unique_ptr<CTransport> transport;
+    bool open = false;
+    {
+        std::lock_guard<std::mutex> lock(opening->lock);
+        transport = std::move(opening->transport);
+        open = opening->open;
+    }
+    if (!open) {
+        if (!opening->quiet)
+            ReportOpenFailure(opening->kind);
+        return;
+    }
+    {
+        Lock lock(g_csSendQueue);
+        m_transport = std::move(transport);
+        m_command.SetTransportKind(opening->kind);
+    }
+    BeginConnection();
+}
+
+void CDeviceLink::ReportOpenFailure(TransportKind kind)
+{
+    switch (kind) {
+    case TRANSPORT_COM_PORT:
+        PostAlert(LinkAlert{.kind = LinkAlertKind::ComOpenFailed, .transport = TRANSPORT_COM_PORT});
+        break;
+    case TRANSPORT_NETWORK:
+        ShowConnectFailure();
+        SetConnectButtonState(FALSE);
+        break;
+    case TRANSPORT_USB_HID:
+        PostAlert(LinkAlert{.kind = LinkAlertKind::ConnectFailed, .transport = TRANSPORT_USB_HID});
+        break;
+    }
 }
 
 void CDeviceLink::CloseTransport()
 {
+    AbandonOpening();
     // The worker must be gone before its transport is.
     if (m_thread.joinable())
         StopIo(TRUE);
@@ -420,7 +502,7 @@ void CDeviceLink::ResetConnectionState()
 BOOL CDeviceLink::OpenUsbDevice()
 {
     m_bUsbOpen = false;
-    return OpenTransport(TRANSPORT_USB_HID) ? TRUE : FALSE;
+    return OpenTransport(TRANSPORT_USB_HID) == OpenResult::Open ? TRUE : FALSE;
 }
 
 void CDeviceLink::CloseUsbDevice()
@@ -432,12 +514,17 @@ void CDeviceLink::CloseUsbDevice()
 BOOL CDeviceLink::ConnectNet()
 {
     g_nTransport = TRANSPORT_NETWORK;
-    if (!OpenTransport(TRANSPORT_NETWORK)) {
-        ShowConnectFailure();
-        SetConnectButtonState(FALSE);
-        return FALSE;
+    switch (OpenTransport(TRANSPORT_NETWORK)) {
+    case OpenResult::Open:
+        BeginConnection();
+        return TRUE;
+    case OpenResult::Pending:
+        return TRUE; // the connection begins on the Opened event
+    case OpenResult::Failed:
+        break;
     }
-    return TRUE;
+    ReportOpenFailure(TRANSPORT_NETWORK);
+    return FALSE;
 }
 
 void CDeviceLink::CloseNet()
@@ -449,10 +536,11 @@ void CDeviceLink::CloseNet()
 BOOL CDeviceLink::OpenComPort()
 {
     g_nTransport = TRANSPORT_COM_PORT;
-    if (!OpenTransport(TRANSPORT_COM_PORT)) {
-        PostAlert(LinkAlert{.kind = LinkAlertKind::ComOpenFailed, .transport = TRANSPORT_COM_PORT});
+    if (OpenTransport(TRANSPORT_COM_PORT) != OpenResult::Open) {
+        ReportOpenFailure(TRANSPORT_COM_PORT);
         return FALSE;
     }
+    BeginConnection();
     return TRUE;
 }
 
@@ -479,21 +567,19 @@ void CDeviceLink::CloseByTransport()
 
 BOOL CDeviceLink::ConnectByTransport()
 {
-    BOOL opened = FALSE;
-    switch (g_nTransport.load()) {
-    case TRANSPORT_NETWORK:
-        opened = ConnectNet();
-        break;
-    case TRANSPORT_COM_PORT:
-        opened = OpenComPort();
-        break;
-    default:
-        opened = OpenUsbDevice();
+    const auto kind = static_cast<TransportKind>(g_nTransport.load());
+    m_bUsbOpen = false;
+    switch (OpenTransport(kind)) {
+    case OpenResult::Open:
+        BeginConnection();
+        return TRUE;
+    case OpenResult::Pending:
+        return TRUE; // the connection begins on the Opened event
+    case OpenResult::Failed:
         break;
     }
-    if (opened)
-        BeginConnection();
-    return opened;
+    ReportOpenFailure(kind);
+    return FALSE;
 }
 
 // ---------------------------------------------------------------------------
@@ -557,13 +643,11 @@ void CDeviceLink::ConnectNow(PendingConnect how)
     if (how == PendingConnect::Auto) {
         // By the transport setting, quietly: a device that is not there is no news.
         m_bUsbOpen = false;
-        if (OpenTransport(static_cast<TransportKind>(g_nTransport.load())))
+        if (OpenTransport(static_cast<TransportKind>(g_nTransport.load()), true) == OpenResult::Open)
             BeginConnection();
         return;
     }
-    // The network and COM paths say themselves why they could not connect.
-    if (!ConnectByTransport() && g_nTransport.load() == TRANSPORT_USB_HID)
-        PostAlert(LinkAlert{.kind = LinkAlertKind::ConnectFailed, .transport = TRANSPORT_USB_HID});
+    ConnectByTransport(); // says itself why it could not connect
 }
 
 void CDeviceLink::OnTimer(int timer, int generation)
@@ -655,6 +739,7 @@ void CDeviceLink::ShowVersionMismatch()
 
 void CDeviceLink::Disconnect()
 {
+    AbandonOpening();
     if (!m_bConnected)
         return;
     StopIo(TRUE);
@@ -685,6 +770,7 @@ bool CDeviceLink::HandleNotice(const LinkNotice& notice)
             [this](const ConnectionLost& e) { OnDeviceFailure(e.transport); return true; },
             [this](const NeedsFirmware&) { OnDeviceNeedsFirmware(); return true; },
             [this](const Timer& e) { OnTimer(e.timer, e.generation); return true; },
+            [this](const Opened& e) { OnOpened(e.generation); return true; },
             [this](const IdentificationRead&) { OnDeviceIdRead(); return true; },
             [this](const DeviceChanged& e) { OnDeviceChangeNotice(e.arrival, e.path, e.firmwareStep); return true; },
             [](const ViewModeRead& e) { g_nViewMode = e.mode; return true; },

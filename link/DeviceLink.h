@@ -68,15 +68,19 @@ public:
     bool IsEventSet(IoEvent e) const { return m_events.IsSet(e); }
 
     // ---- Transports (GUI thread) -------------------------------------------------------
+    // Opens the USB device only (the firmware update's open).
     BOOL OpenUsbDevice();
     void CloseUsbDevice();
+    // Connect over the network or the serial port and begin the connection (the
+    // identification read, then the worker). The network's connect runs on a helper
+    // thread, so a host that does not answer never holds the GUI thread: TRUE then
+    // means under way, and a failure comes as the connection-failure alert.
     BOOL ConnectNet();
     void CloseNet();
     BOOL OpenComPort();
     void CloseComPort();
     void CloseByTransport();
-    // USB: open, queue the identification read, start; network: connect (which
-    // queues the identification read), start; COM: open, queue, start.
+    // The same by the transport setting; a failure is reported as an alert.
     BOOL ConnectByTransport();
 
     // ---- Connection (GUI thread) ------------------------------------------------------
@@ -159,10 +163,17 @@ public:
 
 private:
     class CPort;
+    struct COpening;
     enum class PendingConnect { None, Auto, Button };
+    enum class OpenResult { Open, Failed, Pending };
 
     void WorkerLoop();
-    bool OpenTransport(TransportKind kind);
+    // Open now, or (a transport whose open may wait) on a helper thread: Pending, and
+    // OnOpened follows with the Opened event. `quiet`: a failure is no news.
+    OpenResult OpenTransport(TransportKind kind, bool quiet = false);
+    void OnOpened(int generation);
+    void AbandonOpening();
+    void ReportOpenFailure(TransportKind kind);
     // Connects now, or after what is left of the disconnect pause.
     void Connect(PendingConnect how);
     void ConnectNow(PendingConnect how);
@@ -214,6 +225,9 @@ private:
     std::chrono::steady_clock::time_point m_closedAt{};
     PendingConnect m_pending = PendingConnect::None;
     int m_nTimerGeneration = 0;
+    // GUI thread: the open running on a helper thread, if any.
+    std::shared_ptr<COpening> m_opening;
+    int m_nOpenGeneration = 0;
 
     int m_nBatchCounter = 0;
     std::atomic<int> m_nNetRetry{0};

@@ -20,6 +20,7 @@ int LinkMessageOf(const LinkNotice& notice)
                           [](const ConnectionLost&) { return int(WM_DEVICE_FAILURE); },
                           [](const DeviceChanged&) { return int(WM_DEVICECHANGE); },
                           [](const Timer&) { return int(WM_LINK_TIMER); },
+                          [](const Opened&) { return int(WM_LINK_OPENED); },
                           [](const auto&) { return int(WM_DEVICE_LINK_STATUS); }, // the displays and boxes
                       },
                       notice);

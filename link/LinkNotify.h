@@ -33,6 +33,7 @@ enum LinkMessage : int {
     WM_DEVICE_ID_READ = kWmUser + 161,
     WM_DEVICE_LINK_STATUS = kWmUser + 600, // the displays the link drives (progress, status, boxes)
     WM_LINK_TIMER = kWmUser + 601,         // a delayed step of the link itself
+    WM_LINK_OPENED = kWmUser + 602,        // a transport opened on a helper thread is ready (or not)
     WM_DEVICECHANGE = 0x0219,
 };
 
@@ -84,6 +85,7 @@ struct Timer {
     LinkTimer timer;
     int generation;                     // tells a stale timer from the current one
 };
+struct Opened { int generation; };      // the helper thread's open has ended
 
 } // namespace LinkEvent
 
@@ -94,7 +96,7 @@ using LinkNotice = std::variant<LinkEvent::ImageRead, LinkEvent::GroupsRead, Lin
                                 LinkEvent::BatchDone, LinkEvent::TransferNotice, LinkEvent::FirmwareRange,
                                 LinkEvent::FirmwareProgress, LinkEvent::FirmwareStatus, LinkEvent::FirmwareStepDone,
                                 LinkEvent::Connection, LinkEvent::NetTimeout, LinkEvent::ConnectionLost,
-                                LinkEvent::DeviceChanged, LinkEvent::Alert, LinkEvent::Timer>;
+                                LinkEvent::DeviceChanged, LinkEvent::Alert, LinkEvent::Timer, LinkEvent::Opened>;
 
 // Overloaded lambdas for std::visit over the events.
 template <class... Fs>

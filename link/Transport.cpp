@@ -75,6 +75,7 @@ std::unique_ptr<CTransport> CreateTransport(TransportKind kind, const CLinkTimin
         policy.tries = kTcpMaxRetries;
         policy.reconnectPauseMs = timings.disconnectPauseMs;
         policy.afterReconnectPauseMs = timings.reconnectPauseMs;
+        policy.openMayWait = true;
         break;
     case TRANSPORT_COM_PORT:
         transport = std::make_unique<CSerialTransport>(g_strComPort);

@@ -91,6 +91,9 @@ struct TransportPolicy {
     bool badFrameIsSilence = false;
     int reconnectPauseMs = 0;       // network: after the close, and again after the connect
     int afterReconnectPauseMs = 0;
+    // Network: Open may wait (a host that does not answer holds the connect for its
+    // time-out), so the GUI thread has it done on a helper thread.
+    bool openMayWait = false;
 };
 
 class CTransport {

@@ -97,6 +97,8 @@ public:
         } else {
             g_nTransport = m_kind;
             link.ConnectByTransport();
+            // The network's connect ends on the GUI thread's next turn (Opened).
+            PumpUntil(link, notify, [this] { return link.IsConnected() || Failed(); });
         }
     }
     bool Pump(const std::function<bool()>& done, int ms = kPatienceMs) { return PumpUntil(link, notify, done, ms); }

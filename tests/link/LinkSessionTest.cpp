@@ -209,6 +209,29 @@ TEST_F(LinkSessionTest, EventLoopRunsOnDuringANetworkReconnect)
     EXPECT_TRUE(SpinUntil([&] { return sim.Snapshot().levelPolls > 0 && session.IsConnected(); }));
 }
 
+TEST_F(LinkSessionTest, NetworkConnectToAHostThatDoesNotAnswerLeavesTheEventLoopRunning)
+{
+    g_nTransport = TRANSPORT_NETWORK;
+    g_strDeviceHost = "10.255.255.1"; // routed nowhere: the connect waits out its time-out
+    CLinkTimings timings = ShortTimings();
+    timings.netConnectTimeoutMs = 400;
+    CKTV_Data model;
+    CLinkSession session(model, timings);
+    QSignalSpy alerts(&session, &CLinkSession::alert);
+    QElapsedTimer press;
+    press.start();
+    session.ConnectButton();
+    EXPECT_LT(press.elapsed(), 50) << "the connect runs on a helper thread";
+    const int stall = LongestStallMs([&] { return alerts.isEmpty(); }, kPatienceMs);
+    RecordProperty("longest_stall_ms", stall);
+    EXPECT_LT(stall, 50);
+    ASSERT_EQ(alerts.size(), 1);
+    const auto alert = alerts.first().at(0).value<LinkAlert>();
+    EXPECT_EQ(alert.kind, LinkAlertKind::ConnectFailed);
+    EXPECT_EQ(alert.transport, TRANSPORT_NETWORK);
+    EXPECT_FALSE(session.IsConnected());
+}
+
 TEST_F(LinkSessionTest, EventLoopRunsOnWhileTheFirmwareUpdateLooksForAnAbsentDevice)
 {
     devsim::CDevSimHidScope usb(sim);
