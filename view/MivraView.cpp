@@ -57,6 +57,25 @@ constexpr int IDB_MAIN_BACK_ZH = 285;
 constexpr int kPageKindOutput = 3;
 const char kDataFolder[] = "DataFile";
 
+// Holds the window's painting while many controls change at once: the controls and the
+// page repaint themselves on every change, which for a whole refresh costs milliseconds;
+// the window is painted once when the hold ends.
+class CPaintHold {
+public:
+    explicit CPaintHold(QWidget* w) : m_w(w), m_was(w->updatesEnabled()) { w->setUpdatesEnabled(false); }
+    ~CPaintHold()
+    {
+        if (m_was)
+            m_w->setUpdatesEnabled(true);
+    }
+    CPaintHold(const CPaintHold&) = delete;
+    CPaintHold& operator=(const CPaintHold&) = delete;
+
+private:
+    QWidget* m_w;
+    bool m_was;
+};
+
 // Music input 1's bands that the view modes set.
 constexpr int kMusicModeBandA = 6;
 constexpr int kMusicModeBandB = 8;
@@ -240,6 +259,7 @@ void CMivraView::RefreshControls()
 {
     if (!m_pModel)
         return;
+    const CPaintHold hold(this);
     m_pInput->RefreshFromModel();
     for (CChannelStrip* strip : m_strips)
         strip->RefreshFromModel();
@@ -262,6 +282,7 @@ void CMivraView::SelectChannel(int channel)
 {
     if (channel < 0 || channel >= kOutputChannels)
         return;
+    const CPaintHold hold(this);
     const int old = m_nCurChannel;
     Strip(old).ShowSelected(false);
     if (!m_pLinks->IsAllLinked()) {
@@ -332,6 +353,7 @@ void CMivraView::ApplyLanguage()
 {
     g_bChineseMsg = g_bChinese;
     const bool chinese = g_bChinese != 0;
+    const CPaintHold hold(this);
     m_pEq->ApplyLanguage(chinese);
     for (CChannelStrip* strip : m_strips)
         strip->ApplyLanguage(chinese);
