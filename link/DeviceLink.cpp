@@ -514,17 +514,7 @@ void CDeviceLink::CloseUsbDevice()
 BOOL CDeviceLink::ConnectNet()
 {
     g_nTransport = TRANSPORT_NETWORK;
-    switch (OpenTransport(TRANSPORT_NETWORK)) {
-    case OpenResult::Open:
-        BeginConnection();
-        return TRUE;
-    case OpenResult::Pending:
-        return TRUE; // the connection begins on the Opened event
-    case OpenResult::Failed:
-        break;
-    }
-    ReportOpenFailure(TRANSPORT_NETWORK);
-    return FALSE;
+    return ConnectByTransport();
 }
 
 void CDeviceLink::CloseNet()
@@ -536,12 +526,7 @@ void CDeviceLink::CloseNet()
 BOOL CDeviceLink::OpenComPort()
 {
     g_nTransport = TRANSPORT_COM_PORT;
-    if (OpenTransport(TRANSPORT_COM_PORT) != OpenResult::Open) {
-        ReportOpenFailure(TRANSPORT_COM_PORT);
-        return FALSE;
-    }
-    BeginConnection();
-    return TRUE;
+    return ConnectByTransport();
 }
 
 void CDeviceLink::CloseComPort()
@@ -748,9 +733,12 @@ void CDeviceLink::Disconnect()
 
 void CDeviceLink::ShowConnectFailure()
 {
-    PostAlert(LinkAlert{.kind = LinkAlertKind::ConnectFailed,
-                                       .transport = g_nTransport.load(),
-                                       .reconnects = m_nNetRetry.load()});
+    ShowConnectFailure(TransportKindNow());
+}
+
+void CDeviceLink::ShowConnectFailure(int transport)
+{
+    PostAlert(LinkAlert{.kind = LinkAlertKind::ConnectFailed, .transport = transport, .reconnects = m_nNetRetry.load()});
 }
 
 void CDeviceLink::SetConnectButtonState(BOOL bConnected)
@@ -812,7 +800,7 @@ void CDeviceLink::OnDeviceFirmwareStep(int step)
     PostAlert(LinkAlert{.kind = LinkAlertKind::UpdateDone, .transport = TRANSPORT_USB_HID});
 }
 
-void CDeviceLink::OnDeviceFailure(int)
+void CDeviceLink::OnDeviceFailure(int transport)
 {
     if (!m_bConnected)
         return;
@@ -823,7 +811,7 @@ void CDeviceLink::OnDeviceFailure(int)
         Lock lock(g_csSendQueue);
         m_command.ClearQueue();
     }
-    ShowConnectFailure();
+    ShowConnectFailure(transport); // the transport that was lost, whatever the setting says now
 }
 
 void CDeviceLink::OnDeviceNeedsFirmware()
@@ -859,10 +847,11 @@ void CDeviceLink::OnDeviceChangeNotice(bool arrival, const std::string& path, in
         return;
     // During steps 54 and 255 the device leaves the bus and comes back by design.
     if (m_bUsbOpen && firmwareStep != FW_STEP_ENTER && firmwareStep != FW_STEP_HANDSHAKE) {
+        const int transport = m_transport->Kind();
         m_bUsbOpen = false;
         m_bFirmwareMode = false;
         Disconnect();
-        ShowConnectFailure();
+        ShowConnectFailure(transport);
     }
 }
 

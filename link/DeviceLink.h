@@ -94,7 +94,9 @@ public:
     void OnDeviceIdRead();
     void ShowVersionMismatch();
     void Disconnect();
+    // The connection-failure alert for the open transport (else the setting's).
     void ShowConnectFailure();
+    void ShowConnectFailure(int transport);
     void SetConnectButtonState(BOOL bConnected);
 
     // Runs the link's part of a delivered event (everything but the windows); the

@@ -32,17 +32,6 @@ namespace {
 
 constexpr int kPatienceMs = 5000;
 
-CLinkTimings ShortTimings()
-{
-    CLinkTimings t;
-    t.ioWaitMs = 100;
-    t.usbReadTimeoutMs = 200;
-    t.netWriteTimeoutMs = 200;
-    t.cycleLimitMs = 300;
-    t.disconnectPauseMs = 10;
-    t.reconnectPauseMs = 10;
-    return t;
-}
 
 // An application for the queued notices, and the globals a session touches,
 // restored however a test ends.
@@ -107,7 +96,7 @@ TEST_F(LinkSessionTest, NetworkSettingAutoConnectsOverTcpAndReadsTheWholeImage)
     GiveTheDeviceTheDefaultImage(sim);
 
     CKTV_Data model;
-    CLinkSession session(model, ShortTimings());
+    CLinkSession session(model, linktest::QuickTimings());
     QSignalSpy connected(&session, &CLinkSession::connectionChanged);
     QSignalSpy image(&session, &CLinkSession::imageRead);
     QSignalSpy done(&session, &CLinkSession::batchDone);
@@ -130,7 +119,7 @@ TEST_F(LinkSessionTest, UsbConnectButtonTogglesAndAnAbsentDeviceGivesTheSelfClos
 {
     devsim::CDevSimHidScope usb(sim);
     CKTV_Data model;
-    CLinkSession session(model, ShortTimings());
+    CLinkSession session(model, linktest::QuickTimings());
     QSignalSpy connected(&session, &CLinkSession::connectionChanged);
     QSignalSpy alerts(&session, &CLinkSession::alert);
 
@@ -154,7 +143,7 @@ TEST_F(LinkSessionTest, UsbConnectButtonTogglesAndAnAbsentDeviceGivesTheSelfClos
 TEST_F(LinkSessionTest, TransportChoiceIsSavedInTheSettings)
 {
     CKTV_Data model;
-    CLinkSession session(model, ShortTimings());
+    CLinkSession session(model, linktest::QuickTimings());
     session.SetTransportKind(TRANSPORT_COM_PORT);
     EXPECT_EQ(ReadSetting(kNetworkSettingsKey, kTransportName), "2");
     session.SetTransportKind(7); // not a transport: nothing changes
@@ -163,6 +152,17 @@ TEST_F(LinkSessionTest, TransportChoiceIsSavedInTheSettings)
 }
 
 // ---- The window stays responsive ------------------------------------------------
+
+// A small valid firmware file: a microcontroller image only.
+std::string WriteMicrocontrollerImage(const QTemporaryDir& dir)
+{
+    const std::string path = dir.filePath("mcu.bin").toStdString();
+    std::vector<uint8_t> file = {'W', 'M', 'C', 'U'};
+    file.resize(400, 0x5A);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    return path;
+}
 
 // The longest the GUI thread's event loop went without running a 5 ms timer while
 // `busy` held.
@@ -191,7 +191,7 @@ TEST_F(LinkSessionTest, EventLoopRunsOnDuringANetworkReconnect)
     g_nTransport = TRANSPORT_NETWORK;
     g_strDeviceHost = "127.0.0.1";
     g_nDevicePort = tcp.Port();
-    CLinkTimings timings = ShortTimings();
+    CLinkTimings timings = linktest::QuickTimings();
     timings.netReplyWaitMs = 200;
     timings.disconnectPauseMs = 200; // the close and the connect are apart by these
     timings.reconnectPauseMs = 300;
@@ -213,7 +213,7 @@ TEST_F(LinkSessionTest, NetworkConnectToAHostThatDoesNotAnswerLeavesTheEventLoop
 {
     g_nTransport = TRANSPORT_NETWORK;
     g_strDeviceHost = "10.255.255.1"; // routed nowhere: the connect waits out its time-out
-    CLinkTimings timings = ShortTimings();
+    CLinkTimings timings = linktest::QuickTimings();
     timings.netConnectTimeoutMs = 400;
     CKTV_Data model;
     CLinkSession session(model, timings);
@@ -232,28 +232,31 @@ TEST_F(LinkSessionTest, NetworkConnectToAHostThatDoesNotAnswerLeavesTheEventLoop
     EXPECT_FALSE(session.IsConnected());
 }
 
+// A session over the in-process USB device, which is unplugged, and a firmware file.
+struct UpdateRig {
+    UpdateRig(devsim::CDevSim& sim, int reconnectMs) : usb(sim)
+    {
+        path = WriteMicrocontrollerImage(dir);
+        CFirmwareTimings t;
+        t.reconnectMs = reconnectMs;
+        t.reconnectIntervalMs = 20;
+        t.handshakeMs = 20;
+        t.afterHandshakeMs = 10;
+        session.Firmware().SetTimings(t);
+        sim.Unplug();
+    }
+    devsim::CDevSimHidScope usb;
+    QTemporaryDir dir;
+    std::string path;
+    CKTV_Data model;
+    CLinkSession session{model, linktest::QuickTimings()};
+};
+
 TEST_F(LinkSessionTest, EventLoopRunsOnWhileTheFirmwareUpdateLooksForAnAbsentDevice)
 {
-    devsim::CDevSimHidScope usb(sim);
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const std::string path = dir.filePath("mcu.bin").toStdString();
-    {
-        std::vector<uint8_t> file = {'W', 'M', 'C', 'U'};
-        file.resize(400, 0x5A);
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
-                                                     static_cast<std::streamsize>(file.size()));
-    }
-    CKTV_Data model;
-    CLinkSession session(model, ShortTimings());
-    CFirmwareTimings firmware;
-    firmware.reconnectMs = 500;
-    firmware.reconnectIntervalMs = 50;
-    session.Firmware().SetTimings(firmware);
-    QSignalSpy alerts(&session, &CLinkSession::alert);
-    sim.Unplug();
-
-    ASSERT_TRUE(session.Firmware().OnUpdate(path).started) << "waiting for the device";
+    UpdateRig rig(sim, 500);
+    QSignalSpy alerts(&rig.session, &CLinkSession::alert);
+    ASSERT_TRUE(rig.session.Firmware().OnUpdate(rig.path).started) << "waiting for the device";
     const int stall = LongestStallMs([&] { return alerts.isEmpty(); }, kPatienceMs);
     RecordProperty("longest_stall_ms", stall);
     EXPECT_LT(stall, 50);
@@ -261,39 +264,21 @@ TEST_F(LinkSessionTest, EventLoopRunsOnWhileTheFirmwareUpdateLooksForAnAbsentDev
     const auto alert = alerts.first().at(0).value<LinkAlert>();
     EXPECT_EQ(alert.kind, LinkAlertKind::ConnectFailed);
     EXPECT_EQ(alert.transport, TRANSPORT_USB_HID);
-    EXPECT_FALSE(session.IsFirmwareMode());
-    EXPECT_FALSE(session.Firmware().IsLookingForDevice());
+    EXPECT_FALSE(rig.session.IsFirmwareMode());
+    EXPECT_FALSE(rig.session.Firmware().IsLookingForDevice());
     EXPECT_EQ(sim.Firmware().handshakeReports, 0);
 }
 
 TEST_F(LinkSessionTest, FirmwareUpdateStartsWhenTheDeviceComesWhileItIsLookedFor)
 {
-    devsim::CDevSimHidScope usb(sim);
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const std::string path = dir.filePath("mcu.bin").toStdString();
-    {
-        std::vector<uint8_t> file = {'W', 'M', 'C', 'U'};
-        file.resize(400, 0x5A);
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
-                                                     static_cast<std::streamsize>(file.size()));
-    }
-    CKTV_Data model;
-    CLinkSession session(model, ShortTimings());
-    CFirmwareTimings firmware;
-    firmware.reconnectMs = 3000;
-    firmware.reconnectIntervalMs = 20;
-    firmware.handshakeMs = 20;
-    firmware.afterHandshakeMs = 10;
-    session.Firmware().SetTimings(firmware);
-    sim.Unplug();
-    ASSERT_TRUE(session.Firmware().OnUpdate(path).started);
+    UpdateRig rig(sim, 3000);
+    ASSERT_TRUE(rig.session.Firmware().OnUpdate(rig.path).started);
     SpinUntil([] { return false; }, 100);
-    EXPECT_TRUE(session.Firmware().IsLookingForDevice());
+    EXPECT_TRUE(rig.session.Firmware().IsLookingForDevice());
     sim.Replug();
     ASSERT_TRUE(SpinUntil([&] { return sim.Firmware().handshakeReports > 0; }));
-    EXPECT_FALSE(session.Firmware().IsLookingForDevice());
-    session.Firmware().OnCancel();
+    EXPECT_FALSE(rig.session.Firmware().IsLookingForDevice());
+    rig.session.Firmware().OnCancel();
 }
 
 } // namespace
