@@ -11,7 +11,7 @@
 
 namespace viewtest {
 
-inline constexpr int kPatienceMs = 5000;
+inline constexpr int kPatienceMs = 8000; // the sanitizer builds are slow
 
 using linktest::CLinkGlobalsGuard;
 using linktest::QuickTimings;
