@@ -35,6 +35,8 @@ CNumEdit* MakeEdit(QWidget* page, int id, int spinId, const QRect& where, int mi
     return edit;
 }
 
+constexpr int kFrequencyOverhang = 1;
+
 } // namespace
 
 CBandStrip::CBandStrip(QWidget* page, dlu::CBaseUnits units, const Handlers& handlers)
@@ -48,7 +50,10 @@ void CBandStrip::Build(QWidget* page, int b, dlu::CBaseUnits units, const Handle
     CBandColumn& c = m_columns[static_cast<size_t>(b)];
     const size_t i = static_cast<size_t>(b);
 
-    c.frequency = MakeEdit(page, kFrequency.firstId + b, kFrequencySpinId + b, RectOf(kEditX[i], kFrequency, units),
+    // Five-digit frequencies are a little wider than the template's box: the box takes
+    // a pixel of the gap on each side, so "12500" is not scrolled out of its start.
+    c.frequency = MakeEdit(page, kFrequency.firstId + b, kFrequencySpinId + b,
+                           RectOf(kEditX[i], kFrequency, units).adjusted(-kFrequencyOverhang, 0, kFrequencyOverhang, 0),
                            kFrequencyMin, kFrequencyMax, c.frequencySpin);
     c.frequency->SetKind(kFrequencyKind);
     c.q = MakeEdit(page, kQ.firstId + b, kQSpinId + b, RectOf(kEditX[i], kQ, units), 0, kQMax, c.qSpin);
