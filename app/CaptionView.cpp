@@ -54,7 +54,5 @@ void CCaptionView::paintEvent(QPaintEvent*)
 {
     // No background picture is loaded into the start screen: the dialog background.
     QPainter p(this);
-    p.fillRect(rect(), g_brDialogBack.style() == Qt::NoBrush
-                           ? QBrush(QColor::fromRgb(kDialogBackRgb))
-                           : g_brDialogBack);
+    p.fillRect(rect(), DialogBackBrush());
 }
