@@ -2,7 +2,7 @@
 // What the windows see of the device: one object that owns the link (CDeviceLink),
 // the firmware update, the model adapter, the notice dispatcher and the device
 // monitor, runs the link's own part of every notice, and tells the windows what
-// happened through typed signals. It is the only code that sees a raw notice; no
+// happened through typed signals. It is the only code that sees the link's events; no
 // window decodes a message number, formats a link text or reaches for the link's
 // globals.
 //
@@ -25,9 +25,8 @@
 //
 //   devsim::CDevSim sim;                       // tools/devsim/DevSim.h
 //   devsim::CDevSimHidScope usb(sim);          // SetHidDeviceAccess(simulator) for the scope
-//   CLinkTimings quick;                        // short waits: no test waits seconds
-//   quick.usbReadTimeoutMs = 200; quick.cycleLimitMs = 300; quick.disconnectPauseMs = 10;
-//   CLinkSession session(model, quick);
+//   CLinkSession session(model, linktest::QuickTimings()); // tests/link/LinkTestSupport.h:
+//                                              // short waits, so no test waits seconds
 //   QSignalSpy image(&session, &CLinkSession::imageRead);
 //   session.ConnectButton();                   // or AutoConnect()
 //   QTRY_VERIFY(!image.isEmpty());             // the live image was read into the model
