@@ -137,7 +137,10 @@ void CCrossoverPanel::ApplyGraphChange(int item)
 void CCrossoverPanel::RefreshCrossover()
 {
     const int c = m_form.CurrentChannel();
-    m_pChannel->SetText(QStringLiteral("CH%1 · %2").arg(c + 1).arg(QString::fromStdString(m_form.Model().GetOutput(c)->GetName())));
+    // A channel the device left unnamed shows its number alone.
+    const QString name = QString::fromStdString(m_form.Model().GetOutput(c)->GetName()).trimmed();
+    const QString number = QStringLiteral("CH%1").arg(c + 1);
+    m_pChannel->SetText(name.isEmpty() ? number : number + QStringLiteral(" · ") + name);
     const CFilter* hp = Filter(c, true);
     const CFilter* lp = Filter(c, false);
     m_pHpType->SetCurSel(std::clamp(hp->GetCrossoverType(), 0, kTypeEntries - 1));

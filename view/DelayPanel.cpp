@@ -237,8 +237,12 @@ void CDelayPanel::SelectListeningPosition(int position)
     m_positions[static_cast<size_t>(CurrentPosition())]->SetCheck(FALSE);
     SetCurrentPosition(position);
     QueueDelayField();
-    for (int c = 0; c < kOutputChannels; ++c)
+    for (int c = 0; c < kOutputChannels; ++c) {
+        // The channels take the position's delays too, so that the next whole-block
+        // write carries the delay the device now plays, not the old position's.
+        SetChannelDelay(RowDelay(position, c), c);
         ShowChannelDelay(c, RowDelay(position, c));
+    }
     m_positions[static_cast<size_t>(position)]->SetCheck(TRUE);
     ShowPositionCaption(position);
     g_bDelayFieldPending = m_form.IsConnected() ? 1 : 0;

@@ -583,6 +583,22 @@ TEST_F(MainFormTest, HeldDelayButtonsStepTheChannelsOwnDelayWithinItsRange)
     EXPECT_EQ(g_bDelayFieldPending.load(), 0) << "offline nothing is to be sent";
 }
 
+TEST_F(MainFormTest, SelectingAListeningPositionGivesTheChannelsItsDelays)
+{
+    constexpr int kBlockDelayOffset = 252; // the delay's place in an output block
+    Start(false);
+    for (int c = 0; c < kOutputChannels; ++c)
+        PutI16(g_DelayField + DelayOffset(2, c), static_cast<int16_t>(100 + 10 * c));
+    view->SelectListeningPosition(2);
+    for (int c = 0; c < kOutputChannels; ++c) {
+        EXPECT_EQ(Out(c)->GetDelay(), 100 + 10 * c) << "CH" << c + 1 << " plays position 3's delay";
+        EXPECT_EQ(GetI16(g_DeviceImage + OutBlockOffset(c) + kBlockDelayOffset), 100 + 10 * c)
+            << "and a block write of CH" << c + 1 << " carries it";
+        EXPECT_EQ(view->Delays().DelaySpin(c)->GetPos32(), 100 + 10 * c);
+    }
+    EXPECT_EQ(GetI16(g_DelayField + DelayOffset(0, 0)), 0) << "the first position keeps its own row";
+}
+
 TEST_F(MainFormTest, TheUnitTheDelayManagerChoseIsTheOneTheFormShows)
 {
     Start(false);
