@@ -120,6 +120,9 @@ void CDeviceLink::StopIo(BOOL bReset)
     if (m_thread.joinable()) {
         m_events.Reset(IO_EVENT_SUSPEND); // a suspended worker must see the quit
         m_events.Set(IO_EVENT_QUIT);
+        // A reconnect on the worker must not keep the GUI thread waiting for its connect.
+        if (m_transport)
+            m_transport->Interrupt();
         m_thread.join();
     }
     m_bRunning = false;
@@ -425,6 +428,8 @@ void CDeviceLink::AbandonOpening()
         return;
     std::lock_guard<std::mutex> lock(m_opening->lock);
     m_opening->notify = nullptr; // the thread closes what it opened when it ends
+    if (m_opening->transport)
+        m_opening->transport->Interrupt();
     m_opening.reset();
 }
 

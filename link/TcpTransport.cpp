@@ -1,5 +1,7 @@
 #include "link/TcpTransport.h"
 
+#include <algorithm>
+
 #include "model/SendData.h"
 
 #include "link/PollWait.h"
@@ -17,8 +19,10 @@ namespace {
 
 constexpr int kStepMcuStart = 55; // the firmware step that starts the microcontroller image
 
+constexpr int kConnectSliceMs = 20; // a waiting connect looks at the interrupt this often
+
 // One connect attempt with a time-out; the socket stays non-blocking.
-TransportStatus ConnectOne(const addrinfo* address, int timeoutMs, int& fdOut)
+TransportStatus ConnectOne(const addrinfo* address, int timeoutMs, const std::atomic<bool>& interrupted, int& fdOut)
 {
     const int fd = ::socket(address->ai_family, address->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
                             address->ai_protocol);
@@ -30,10 +34,17 @@ TransportStatus ConnectOne(const addrinfo* address, int timeoutMs, int& fdOut)
             return TransportStatus::NotFound;
         }
         pollfd pfd{fd, POLLOUT, 0};
-        int ready;
-        do {
-            ready = ::poll(&pfd, 1, timeoutMs);
-        } while (ready < 0 && errno == EINTR);
+        const PollClock::time_point deadline = PollDeadline(timeoutMs);
+        int ready = 0;
+        for (;;) {
+            const int left = RemainingMs(deadline);
+            if (left == 0 || interrupted)
+                break;
+            ready = ::poll(&pfd, 1, std::min(left, kConnectSliceMs));
+            if (ready > 0 || (ready < 0 && errno != EINTR))
+                break;
+            ready = 0;
+        }
         if (ready <= 0) {
             ::close(fd);
             return ready == 0 ? TransportStatus::Timeout : TransportStatus::Error;
@@ -91,7 +102,11 @@ TransportStatus CTcpTransport::Open()
             break;
         }
         int fd = -1;
-        status = ConnectOne(address, left, fd);
+        if (m_bInterrupted) {
+            status = TransportStatus::Timeout;
+            break;
+        }
+        status = ConnectOne(address, left, m_bInterrupted, fd);
         if (status == TransportStatus::Ok) {
             m_fd = fd;
             break;

@@ -30,6 +30,7 @@ public:
     TransportStatus Read(uint8_t* buffer, size_t capacity, size_t& received, int timeoutMs) override;
     void Purge() override;
     int ReplyWaitMs(const CSendData& head, bool firmwareMode) const override;
+    void Interrupt() override { m_bInterrupted = true; }
     std::string Describe() const override;
 
 private:
@@ -37,4 +38,5 @@ private:
     int m_nPort;
     int m_nConnectTimeoutMs;
     std::atomic<int> m_fd{-1};
+    std::atomic<bool> m_bInterrupted{false};
 };

@@ -149,6 +149,9 @@ public:
     }
     // Whether a removed device node is this transport's device (USB only).
     virtual bool UsesDevice(const std::string& path) const { return false; }
+    // Any thread: an Open that waits (the network's connect) gives up at once, now
+    // and from now on; the transport is about to go.
+    virtual void Interrupt() {}
 
     // For messages and logs: device path, port name or host:port.
     virtual std::string Describe() const = 0;

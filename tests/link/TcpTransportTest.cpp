@@ -199,11 +199,25 @@ TEST(TcpTransportOpen, UnansweredConnectEndsAtTheTimeOut)
     const auto start = std::chrono::steady_clock::now();
     const TransportStatus status = second.Open();
     const auto elapsed = std::chrono::steady_clock::now() - start;
-    ::close(listener);
-    if (status == TransportStatus::Ok)
+    if (status == TransportStatus::Ok) {
+        ::close(listener);
         GTEST_SKIP() << "this kernel accepted beyond the backlog";
+    }
     EXPECT_EQ(status, TransportStatus::Timeout);
     EXPECT_FALSE(second.IsOpen());
     EXPECT_GE(elapsed, std::chrono::milliseconds(190));
     EXPECT_LT(elapsed, std::chrono::milliseconds(1500));
+
+    // An interrupt (the link stopping its worker mid-reconnect) ends the wait at once.
+    CTcpTransport third("127.0.0.1", port, 20000);
+    TransportStatus interrupted = TransportStatus::Ok;
+    const auto begin = std::chrono::steady_clock::now();
+    std::thread opener([&] { interrupted = third.Open(); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    third.Interrupt();
+    opener.join();
+    EXPECT_EQ(interrupted, TransportStatus::Timeout);
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(1000));
+    EXPECT_EQ(third.Open(), TransportStatus::Timeout) << "an interrupted transport stays given up";
+    ::close(listener);
 }
