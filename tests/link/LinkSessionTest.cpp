@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <cstring>
@@ -14,6 +15,10 @@
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "link/FirmwareUpdate.h"
 #include "link/LinkSession.h"
@@ -29,6 +34,45 @@
 #include "tests/link/LinkTestSupport.h"
 
 namespace {
+
+// A host on loopback that takes no connection: its listen queue is full, so a
+// connect's SYN goes unanswered and the connect waits out its time-out.
+class CUnansweringHost {
+public:
+    CUnansweringHost()
+    {
+        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof a;
+        if (::bind(m_listener, reinterpret_cast<sockaddr*>(&a), size) != 0 || ::listen(m_listener, 0) != 0
+            || ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&a), &size) != 0)
+            return;
+        m_port = ntohs(a.sin_port);
+        for (int& f : m_fillers) {
+            f = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            ::connect(f, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        }
+        QThread::msleep(50); // the fillers' handshakes complete and fill the queue
+    }
+    ~CUnansweringHost()
+    {
+        for (int f : m_fillers)
+            if (f >= 0)
+                ::close(f);
+        if (m_listener >= 0)
+            ::close(m_listener);
+    }
+    CUnansweringHost(const CUnansweringHost&) = delete;
+    CUnansweringHost& operator=(const CUnansweringHost&) = delete;
+    int Port() const { return m_port; }
+
+private:
+    int m_listener = -1;
+    int m_port = 0;
+    int m_fillers[3] = {-1, -1, -1};
+};
 
 constexpr int kPatienceMs = 5000;
 
@@ -212,7 +256,10 @@ TEST_F(LinkSessionTest, EventLoopRunsOnDuringANetworkReconnect)
 TEST_F(LinkSessionTest, NetworkConnectToAHostThatDoesNotAnswerLeavesTheEventLoopRunning)
 {
     g_nTransport = TRANSPORT_NETWORK;
-    g_strDeviceHost = "10.255.255.1"; // routed nowhere: the connect waits out its time-out
+    CUnansweringHost host;
+    ASSERT_NE(host.Port(), 0);
+    g_strDeviceHost = "127.0.0.1";
+    g_nDevicePort = host.Port();
     CLinkTimings timings = linktest::QuickTimings();
     timings.netConnectTimeoutMs = 400;
     CKTV_Data model;
