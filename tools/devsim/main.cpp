@@ -12,6 +12,8 @@
 #include <string>
 #include <unistd.h>
 
+#include "model/DeviceImage.h"
+#include "model/KTV_Data.h"
 #include "tools/devsim/DevSim.h"
 #include "tools/devsim/DevSimPty.h"
 #include "tools/devsim/DevSimTcpServer.h"
@@ -56,6 +58,12 @@ int main(int argc, char** argv)
     bool tcp = true;
     bool pty = true;
     devsim::CDevSim sim;
+    // The program serves a factory-fresh device: the live settings are those of a new
+    // model, so a user trying the windows sees ordinary values.
+    InitDefaultData();
+    CKTV_Data factory;
+    factory.StoreToImage();
+    sim.SetImage(g_DeviceImage);
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
