@@ -10,6 +10,8 @@ CMsgBox::CMsgBox() : QWidget(nullptr)
 {
     setObjectName(QString::fromLatin1(kWindowName));
     m_timer.setSingleShot(true);
+    // A coarse timer may fire up to 5 % early; the box stays its full second.
+    m_timer.setTimerType(Qt::PreciseTimer);
     m_timer.setInterval(kCloseAfterMs);
     connect(&m_timer, &QTimer::timeout, this, &CMsgBox::OnTimer);
 }

@@ -189,7 +189,7 @@ TEST(SelfClosingMessageBox, ClosesByItsOwnTimerWithoutSendingAKey)
     clock.start();
     box.ShowTimed(QStringLiteral("<b>USB</b> connection failed"));
     const qint64 elapsed = clock.elapsed();
-    EXPECT_GE(elapsed, CMsgBox::kCloseAfterMs - 50);
+    EXPECT_GE(elapsed, CMsgBox::kCloseAfterMs - 5);
     EXPECT_LT(elapsed, 3 * CMsgBox::kCloseAfterMs);
     EXPECT_EQ(keys.presses, 0) << "no key went anywhere";
     EXPECT_TRUE(field->text().isEmpty());
