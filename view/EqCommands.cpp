@@ -1,19 +1,12 @@
 #include "view/EqCommands.h"
 
-#include <mutex>
-
 #include "controls/XPButton.h"
-#include "link/LinkSession.h"
-#include "model/ChannelLink.h"
-#include "model/Filter.h"
 #include "model/Globals.h"
-#include "model/KTV_Data.h"
-#include "model/KTV_OutData.h"
-#include "model/ValueTables.h"
 #include "view/FormControls.h"
 #include "view/MainForm.h"
 #include "view/MainIds.h"
 #include "view/MainTexts.h"
+#include "view/output/LinkedChannels.h"
 
 CEqCommands::CEqCommands(IMainForm& form) : QObject(form.FormWidget()), m_form(form)
 {
@@ -51,33 +44,9 @@ void CEqCommands::ResetLinkedEqForMode() { ResetLinked(); }
 
 void CEqCommands::ResetLinked()
 {
-    const int current = m_form.CurrentChannel();
-    CLinkSession* session = m_form.Session();
-    {
-        std::lock_guard lock(g_csSendQueue);
-        if (session)
-            session->MuteLinkedChannels(current, true);
-        for (int c = 0; c < kLinkedChannels; ++c)
-            if (c == current || IsLinkedTo(current, c))
-                ResetChannelEq(c);
-        if (session)
-            session->MuteLinkedChannels(current, false);
-    }
+    ::ResetLinkedEq(m_form.Model(), m_form.Session(), m_form.CurrentChannel());
     m_form.RefreshOutputPage();
     m_form.RedrawGraph(-1);
-}
-
-void CEqCommands::ResetChannelEq(int channel)
-{
-    CKTV_OutData* out = m_form.Model().GetOutput(channel);
-    {
-        std::lock_guard lock(g_csSendQueue);
-        for (int i = 0; i < CKTV_OutData::kBands; ++i)
-            out->GetBand(i)->Reset(g_IsoFreq[i]);
-    }
-    if (m_form.IsConnected())
-        if (CLinkSession* session = m_form.Session())
-            session->SendChannelBlockMuted(channel);
 }
 
 void CEqCommands::ShowAllBypass(bool on) { m_pAllBypass->SetCheck(on ? TRUE : FALSE); }

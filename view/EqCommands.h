@@ -19,7 +19,6 @@ public:
     void OnResetEq();             // asks first
     void ResetLinkedEq();         // the page's reset-all button: no question
     void ResetLinkedEqForMode();  // after the page's mode switch: no question
-    void ResetChannelEq(int channel);
     // The all-bypass mirror shows the current channel's state.
     void ShowAllBypass(bool on);
     void ShowEqMode(bool graphic);

@@ -53,16 +53,19 @@ std::vector<int> LinkGroupOf(int channel)
     return group;
 }
 
-void ResetLinkedEq(CKTV_Data& model, CLinkSession& session, int channel)
+void ResetLinkedEq(CKTV_Data& model, CLinkSession* session, int channel)
 {
     std::scoped_lock lock(g_csSendQueue);
-    session.MuteLinkedChannels(channel, true);
+    if (session)
+        session->MuteLinkedChannels(channel, true);
     for (int i : LinkGroupOf(channel)) {
         CKTV_OutData* out = model.GetOutput(i);
         if (!out)
             continue;
         ResetChannelEq(*out);
-        session.SendChannelBlockMuted(i);
+        if (session)
+            session->SendChannelBlockMuted(i);
     }
-    session.MuteLinkedChannels(channel, false);
+    if (session)
+        session->MuteLinkedChannels(channel, false);
 }

@@ -18,7 +18,7 @@ std::vector<int> LinkGroupOf(int channel);
 
 // Every band of `channel` and of each channel linked with it back to its default (ISO
 // centre frequency, 0 dB, 0.2 octave, bypassed); the group's outputs are muted while
-// their blocks go to the device as one batch (nothing is sent while not connected).
-// Takes g_csSendQueue itself. The main form's reset button, the page's reset and the
-// mode switch all use it.
-void ResetLinkedEq(CKTV_Data& model, CLinkSession& session, int channel);
+// their blocks go to the device as one batch (nothing is sent while not connected, or
+// with no session at all). Takes g_csSendQueue itself. The main form's reset button and
+// its mirrors of the page's commands, the page's reset and the mode switch all use it.
+void ResetLinkedEq(CKTV_Data& model, CLinkSession* session, int channel);

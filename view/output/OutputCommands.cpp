@@ -214,7 +214,7 @@ void COutputDlg::SwitchEqMode()
     EnableBandEdits(target);
     out->SetEqMode(static_cast<uint8_t>(target));
     // The switch also brings every band of the group back to its default.
-    ResetLinkedEq(m_model, m_session, g_nCurChannel);
+    ResetLinkedEq(m_model, &m_session, g_nCurChannel);
     RefreshFromChannel();
     RedrawGraph(-1);
     emit channelReloaded();
@@ -224,7 +224,7 @@ void COutputDlg::OnResetAllEq()
 {
     if (!Channel() || !Ask(OutputPageText(OutputText::AskResetAll, g_bChinese != 0), false))
         return;
-    ResetLinkedEq(m_model, m_session, g_nCurChannel);
+    ResetLinkedEq(m_model, &m_session, g_nCurChannel);
     RefreshFromChannel();
     RedrawGraph(-1);
     emit channelReloaded();
