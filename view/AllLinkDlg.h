@@ -6,7 +6,7 @@
 //   CAll_Link_Dlg dlg(form);
 //   if (dlg.exec() == QDialog::Accepted) reference = dlg.Reference(); // 0..5, CH1..CH6
 
-#include "view/output/ReferenceChoiceDlg.h"
+#include "view/ReferenceChoiceDlg.h"
 
 class CAll_Link_Dlg : public CReferenceChoiceDlg {
     Q_OBJECT

@@ -7,7 +7,7 @@
 //   dlg.SetPair(CCH_Link_Dlg::kPairRear);
 //   if (dlg.exec() == QDialog::Accepted) reference = dlg.Reference(); // 0 first, 1 second
 
-#include "view/output/ReferenceChoiceDlg.h"
+#include "view/ReferenceChoiceDlg.h"
 
 class CCH_Link_Dlg : public CReferenceChoiceDlg {
     Q_OBJECT

@@ -12,7 +12,7 @@
 #include "controls/ControlMessages.h"
 #include "controls/FontStatic.h"
 #include "model/Globals.h"
-#include "view/output/DialogUnits.h"
+#include "view/DialogUnits.h"
 
 namespace {
 

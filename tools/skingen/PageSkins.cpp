@@ -9,7 +9,7 @@
 
 #include "controls/SkinIds.h"
 #include "view/output/BandLayout.h"
-#include "view/output/DialogUnits.h"
+#include "view/DialogUnits.h"
 #include "view/output/OutputPageSize.h"
 #include "tools/skingen/PageSkins.h"
 

@@ -7,7 +7,7 @@
 
 #include <QDialog>
 
-#include "view/dialogs/DialogUnits.h"
+#include "view/DialogUnits.h"
 
 struct CTextPair {
     const char* chinese;

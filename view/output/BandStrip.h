@@ -13,7 +13,7 @@
 #include <optional>
 
 #include "view/output/BandLayout.h"
-#include "view/output/DialogUnits.h"
+#include "view/DialogUnits.h"
 
 class CBitmapSlider;
 class CFontStatic;

@@ -8,7 +8,7 @@
 #include <functional>
 #include <map>
 
-#include "view/output/DialogUnits.h"
+#include "view/DialogUnits.h"
 
 class CNumEdit;
 class CNumSpin;

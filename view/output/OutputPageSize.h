@@ -4,7 +4,7 @@
 // controls the form mirrors). Free of any window class, so the skin generator draws the
 // page's background to the same measures.
 
-#include "view/output/DialogUnits.h"
+#include "view/DialogUnits.h"
 
 inline constexpr dlu::CBaseUnits kOutputPageUnits = dlu::ArialBaseUnits(7);
 inline constexpr QSize kOutputPageTemplateSize = dlu::Size(1004, 335, kOutputPageUnits);

@@ -1,4 +1,4 @@
-#include "view/output/ReferenceChoiceDlg.h"
+#include "view/ReferenceChoiceDlg.h"
 
 #include <QButtonGroup>
 #include <QKeyEvent>

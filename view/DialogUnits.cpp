@@ -1,7 +1,7 @@
-#include "view/dialogs/DialogUnits.h"
+#include "view/DialogUnits.h"
 
-#include "view/WindowLook.h"
 #include "controls/ControlFonts.h"
+#include "view/WindowLook.h"
 
 namespace {
 constexpr int kTemplatePoints = 10;

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "view/output/DialogUnits.h"
+#include "view/DialogUnits.h"
 
 class QAbstractButton;
 class QButtonGroup;

@@ -9,7 +9,11 @@
 // Sans, which draws our texts, has the same advance widths, ascent and descent), so a
 // window's size is a constant the main form can lay itself out around. The tests check
 // the result against the metrics of the font that is actually installed.
+//
+// CDialogUnits pairs such base units with the template font of a tuning dialog: Arial 10,
+// or the System font of the older templates.
 
+#include <QFont>
 #include <QRect>
 #include <QSize>
 
@@ -77,3 +81,23 @@ constexpr QRect Rect(int x, int y, int w, int h, CBaseUnits u)
 constexpr QSize Size(int w, int h, CBaseUnits u) { return QSize(X(w, u), Y(h, u)); }
 
 } // namespace dlu
+
+class CDialogUnits {
+public:
+    CDialogUnits(dlu::CBaseUnits base, const QFont& font);
+
+    static const CDialogUnits& Arial10();
+    static const CDialogUnits& System10();
+
+    dlu::CBaseUnits Base() const { return m_base; }
+    int X(int units) const { return dlu::X(units, m_base); }
+    int Y(int units) const { return dlu::Y(units, m_base); }
+    QRect Rect(int x, int y, int cx, int cy) const { return dlu::Rect(x, y, cx, cy, m_base); }
+    QSize Size(int cx, int cy) const { return dlu::Size(cx, cy, m_base); }
+    // The template font, for the controls' texts; Chinese texts put the CJK family first.
+    QFont Font(bool chinese) const;
+
+private:
+    dlu::CBaseUnits m_base;
+    QFont m_font;
+};
