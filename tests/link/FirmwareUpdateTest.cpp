@@ -112,19 +112,7 @@ constexpr int kRebootMs = 10;
 constexpr int kNeverBackMs = 600000;
 constexpr int kWaitMs = 30000; // for conditions that hold at once on an idle machine
 
-CFirmwareTimings FastTimings()
-{
-    CFirmwareTimings t;
-    t.handshakeMs = 60;
-    t.handshakeIntervalMs = 5;
-    t.afterHandshakeMs = 20;
-    t.afterEnterMs = 250; // 25 times the simulated restart
-    t.reconnectMs = 10000;
-    t.cycleLimitMs = 10000;
-    t.idleMs = 5;
-    t.replyWaitScale = 0.1; // 54: 300 ms, 56: 200 ms, 58: 3 s
-    return t;
-}
+using linktest::QuickFirmwareTimings;
 
 uint8_t XorOf(const uint8_t* p, size_t n)
 {
@@ -225,7 +213,7 @@ protected:
         sim.SetRebootMs(kRebootMs);
         link.SetNotify(&notify);
         link.Command().SetTransportKind(TRANSPORT_USB_HID);
-        update.SetTimings(FastTimings());
+        update.SetTimings(QuickFirmwareTimings());
         ASSERT_EQ(port.Hid().Open(), TransportStatus::Ok);
     }
 
@@ -422,7 +410,7 @@ TEST_F(FirmwareMachine, FailuresAreReportedOnce)
 // lower bound is checked; a slow machine makes a cycle longer, never shorter.
 TEST_F(FirmwareMachine, EachStepWaitsItsOwnTimeForAReply)
 {
-    CFirmwareTimings t = FastTimings();
+    CFirmwareTimings t = QuickFirmwareTimings();
     t.replyWaitScale = 0.01;
     update.SetTimings(t);
     const struct {
@@ -526,7 +514,7 @@ protected:
         hid->SetChangeSink(&link);
         link.SetNotify(&notify);
         link.SetTimings(linktest::QuickTimings());
-        update.SetTimings(FastTimings());
+        update.SetTimings(QuickFirmwareTimings());
     }
     void TearDown() override
     {

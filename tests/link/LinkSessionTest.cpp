@@ -31,6 +31,7 @@
 #include "tools/devsim/DevSim.h"
 #include "tools/devsim/DevSimHidDevice.h"
 #include "tools/devsim/DevSimTcpServer.h"
+#include "tests/link/EventLoopWait.h"
 #include "tests/link/LinkTestSupport.h"
 
 namespace {
@@ -74,8 +75,8 @@ private:
     int m_fillers[3] = {-1, -1, -1};
 };
 
-constexpr int kPatienceMs = 5000;
-
+using linktest::kPatienceMs;
+using linktest::SpinUntil;
 
 // An application for the queued notices, and the globals a session touches,
 // restored however a test ends.
@@ -90,19 +91,6 @@ protected:
             m_app = std::make_unique<QCoreApplication>(argc, argv);
         SetSettingsStore(std::make_shared<CMemorySettings>());
         InitDefaultData();
-    }
-
-    // Runs the event loop until `done` holds.
-    static bool SpinUntil(const std::function<bool()>& done, int ms = kPatienceMs)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (!done()) {
-            if (clock.elapsed() > ms)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
-        return true;
     }
 
     linktest::CLinkGlobalsGuard globals; // first: restored last

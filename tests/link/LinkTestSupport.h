@@ -1,7 +1,9 @@
 #pragma once
-// Helpers of the link tests: a notification sink that records what the link posts,
-// a small model that hands out queued changes, reply frames as the device sends
-// them, and a pump that plays the GUI thread (delivers notices to the link).
+// Helpers of the link tests: quick timings for the link and the firmware update, a
+// notification sink that records what the link posts, a small model that hands out
+// queued changes, reply frames as the device sends them, and a pump that plays the GUI
+// thread (delivers notices to the link). No Qt here: the tests that run a Qt event
+// loop wait on it with EventLoopWait.h.
 
 #include <chrono>
 #include <condition_variable>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "link/DeviceLink.h"
+#include "link/FirmwareUpdate.h"
 #include "link/LinkModel.h"
 #include "link/LinkNotify.h"
 #include "model/CommandFrames.h"
@@ -40,6 +43,22 @@ inline CLinkTimings QuickTimings()
     t.cycleLimitMs = 450;
     t.disconnectPauseMs = 20;
     t.reconnectPauseMs = 20;
+    return t;
+}
+
+// The firmware update's waits cut short in the same spirit, for a simulator that
+// restarts in 10 ms (CDevSim::SetRebootMs).
+inline CFirmwareTimings QuickFirmwareTimings()
+{
+    CFirmwareTimings t;
+    t.handshakeMs = 60;
+    t.handshakeIntervalMs = 5;
+    t.afterHandshakeMs = 20;
+    t.afterEnterMs = 250; // 25 times the simulated restart
+    t.reconnectMs = 10000;
+    t.cycleLimitMs = 10000;
+    t.idleMs = 5;
+    t.replyWaitScale = 0.1; // 54: 300 ms, 56: 200 ms, 58: 3 s
     return t;
 }
 

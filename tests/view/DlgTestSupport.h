@@ -29,10 +29,8 @@
 
 namespace dlgtest {
 
-inline constexpr int kPatienceMs = 8000;
-
-// The firmware update and the group transfers take longer than a single write.
-inline bool SpinUntil(const std::function<bool()>& done, int ms = kPatienceMs) { return viewtest::SpinUntil(done, ms); }
+using viewtest::kPatienceMs;
+using viewtest::SpinUntil;
 
 // Types text into a widget a key at a time, Chinese characters as the keys of an input
 // method give them.

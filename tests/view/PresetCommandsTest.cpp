@@ -3,15 +3,12 @@
 // got afterwards.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -26,34 +23,14 @@
 #include "model/KTV_OutData.h"
 #include "tools/devsim/DevSim.h"
 #include "tools/devsim/DevSimHidDevice.h"
+#include "tests/view/ViewTestSupport.h"
 #include "view/PresetCommands.h"
 
 namespace {
 
-constexpr int kPatienceMs = 8000;
-
-CLinkTimings ShortTimings()
-{
-    CLinkTimings t;
-    t.ioWaitMs = 100;
-    t.usbReadTimeoutMs = 200;
-    t.cycleLimitMs = 300;
-    t.disconnectPauseMs = 10;
-    t.reconnectPauseMs = 10;
-    return t;
-}
-
-bool SpinUntil(const std::function<bool()>& done, int ms = kPatienceMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
+using viewtest::kPatienceMs;
+using viewtest::QuickTimings;
+using viewtest::SpinUntil;
 
 std::vector<uint8_t> Bytes(const uint8_t* p, std::size_t n) { return std::vector<uint8_t>(p, p + n); }
 
@@ -87,7 +64,7 @@ void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
 // with the form's side recorded by spies.
 struct CProgram {
     explicit CProgram()
-        : session(model, ShortTimings()),
+        : session(model, QuickTimings()),
           commands(model, session, &chooser),
           messages(&commands, &CPresetCommands::message),
           names(&commands, &CPresetCommands::presetNameChanged),

@@ -24,14 +24,12 @@ using dlgtest::SpinUntil;
 
 constexpr int kUpdatePatienceMs = 120000;
 
+// The firmware update's quick waits, with more time after step 54 than the bare update's
+// tests give: here the whole session and its window run beside the simulator.
 CFirmwareTimings FastTimings()
 {
-    CFirmwareTimings t;
-    t.handshakeMs = 60;
-    t.afterHandshakeMs = 20;
+    CFirmwareTimings t = linktest::QuickFirmwareTimings();
     t.afterEnterMs = 1000;
-    t.idleMs = 5;
-    t.replyWaitScale = 0.1;
     return t;
 }
 
