@@ -216,6 +216,19 @@ int LongestStallMs(const std::function<bool()>& busy, int limitMs)
     return longest;
 }
 
+// Waits for the one alert of a connect that failed over `transport`, the GUI thread's
+// event loop running on all the while.
+void ExpectConnectFailedWhileTheLoopRuns(QSignalSpy& alerts, int transport)
+{
+    const int stall = LongestStallMs([&] { return alerts.isEmpty(); }, kPatienceMs);
+    ::testing::Test::RecordProperty("longest_stall_ms", stall);
+    EXPECT_LT(stall, 50);
+    ASSERT_EQ(alerts.size(), 1);
+    const auto alert = alerts.first().at(0).value<LinkAlert>();
+    EXPECT_EQ(alert.kind, LinkAlertKind::ConnectFailed);
+    EXPECT_EQ(alert.transport, transport);
+}
+
 TEST_F(LinkSessionTest, EventLoopRunsOnDuringANetworkReconnect)
 {
     devsim::CDevSimTcpServer tcp(sim);
@@ -257,13 +270,7 @@ TEST_F(LinkSessionTest, NetworkConnectToAHostThatDoesNotAnswerLeavesTheEventLoop
     press.start();
     session.ConnectButton();
     EXPECT_LT(press.elapsed(), 50) << "the connect runs on a helper thread";
-    const int stall = LongestStallMs([&] { return alerts.isEmpty(); }, kPatienceMs);
-    RecordProperty("longest_stall_ms", stall);
-    EXPECT_LT(stall, 50);
-    ASSERT_EQ(alerts.size(), 1);
-    const auto alert = alerts.first().at(0).value<LinkAlert>();
-    EXPECT_EQ(alert.kind, LinkAlertKind::ConnectFailed);
-    EXPECT_EQ(alert.transport, TRANSPORT_NETWORK);
+    ExpectConnectFailedWhileTheLoopRuns(alerts, TRANSPORT_NETWORK);
     EXPECT_FALSE(session.IsConnected());
 }
 
@@ -292,13 +299,7 @@ TEST_F(LinkSessionTest, EventLoopRunsOnWhileTheFirmwareUpdateLooksForAnAbsentDev
     UpdateRig rig(sim, 500);
     QSignalSpy alerts(&rig.session, &CLinkSession::alert);
     ASSERT_TRUE(rig.session.Firmware().OnUpdate(rig.path).started) << "waiting for the device";
-    const int stall = LongestStallMs([&] { return alerts.isEmpty(); }, kPatienceMs);
-    RecordProperty("longest_stall_ms", stall);
-    EXPECT_LT(stall, 50);
-    ASSERT_EQ(alerts.size(), 1);
-    const auto alert = alerts.first().at(0).value<LinkAlert>();
-    EXPECT_EQ(alert.kind, LinkAlertKind::ConnectFailed);
-    EXPECT_EQ(alert.transport, TRANSPORT_USB_HID);
+    ExpectConnectFailedWhileTheLoopRuns(alerts, TRANSPORT_USB_HID);
     EXPECT_FALSE(rig.session.IsFirmwareMode());
     EXPECT_FALSE(rig.session.Firmware().IsLookingForDevice());
     EXPECT_EQ(sim.Firmware().handshakeReports, 0);
