@@ -3,10 +3,10 @@
 #include "controls/XPButton.h"
 #include "model/Globals.h"
 #include "view/FormControls.h"
+#include "view/LinkedChannels.h"
 #include "view/MainForm.h"
 #include "view/MainIds.h"
 #include "view/MainTexts.h"
-#include "view/output/LinkedChannels.h"
 
 CEqCommands::CEqCommands(IMainForm& form) : QObject(form.FormWidget()), m_form(form)
 {

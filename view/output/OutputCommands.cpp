@@ -16,9 +16,9 @@
 #include "model/Globals.h"
 #include "model/KTV_Data.h"
 #include "model/KTV_OutData.h"
+#include "view/LinkedChannels.h"
 #include "view/output/BandStrip.h"
 #include "view/output/ChannelPanel.h"
-#include "view/output/LinkedChannels.h"
 #include "view/output/OutputTexts.h"
 
 namespace {

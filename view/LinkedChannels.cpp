@@ -1,4 +1,4 @@
-#include "view/output/LinkedChannels.h"
+#include "view/LinkedChannels.h"
 
 #include <mutex>
 
