@@ -17,8 +17,9 @@ TEST(SkinTable, EverySkinLoadsAtItsSize)
         ASSERT_FALSE(img.isNull()) << s->id << " " << s->file;
         EXPECT_EQ(img.width(), s->width) << s->id;
         EXPECT_EQ(img.height(), s->height) << s->id;
-        if (s->kind == SkinKind::Thumb || s->kind == SkinKind::ThumbActive)
+        if (s->kind == SkinKind::Thumb || s->kind == SkinKind::ThumbActive) {
             EXPECT_EQ(img.pixel(0, 0) | 0xFF000000u, kSkinKeyColour) << s->id;
+        }
     }
     EXPECT_EQ(FindSkin(281)->width, 58);
     EXPECT_EQ(FindSkin(358)->height, 25);

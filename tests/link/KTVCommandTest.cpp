@@ -295,8 +295,9 @@ TEST_F(KTVCommandTest, FirmwareStepsReportTheirStatusLine)
         Feed(WireReply(kReplyAck, 0, kBlockSystem, c.step, 0, {}));
         const int texts = static_cast<int>(notify.Events<LinkEvent::FirmwareStatus>().size());
         EXPECT_EQ(texts, c.text ? 1 : 0) << c.step;
-        if (c.text)
+        if (c.text) {
             EXPECT_EQ(notify.FirmwareStatusCount(*c.text), 1) << c.step;
+        }
         EXPECT_EQ(notify.Events<LinkEvent::FirmwareProgress>().size(), 1u);
     }
 }

@@ -77,8 +77,9 @@ TEST_F(HostDlgTest, EnterAndEscapeNeverEndADialogAndMoveTheFocusHome)
             QTest::keyClick(target, key);
             EXPECT_TRUE(dialog->isVisible()) << "key " << key << " ended the dialog";
             EXPECT_EQ(dialog->result(), 0);
-            if (target != dialog.get())
+            if (target != dialog.get()) {
                 EXPECT_FALSE(edit->hasFocus()) << "the edit kept the focus, so its value was not committed";
+            }
         }
     }
 }
