@@ -8,6 +8,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <mutex>
+
 #include "files/ReportSheet.h"
 #include "model/Globals.h"
 #include "view/FileChooser.h"
@@ -96,8 +98,12 @@ void CDataViewDlg::OnInitDialog()
 
 void CDataViewDlg::FillTable()
 {
-    m_table = BuildParameterTable(
-        m_model, [](int steps) { return FormatDelayText(steps, g_nDelayUnit, g_bChinese != 0).toStdString(); });
+    {
+        // The worker's reply parser writes the delay table under this lock.
+        std::lock_guard lock(g_csSendQueue);
+        m_table = BuildParameterTable(
+            m_model, [](int steps) { return FormatDelayText(steps, g_nDelayUnit, g_bChinese != 0).toStdString(); });
+    }
     m_pList->setColumnCount(kReportColumns);
     m_pList->setRowCount(static_cast<int>(m_table.rows.size()));
     for (int c = 0; c < kReportColumns; ++c) {
