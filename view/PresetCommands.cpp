@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include <mutex>
+
 #include "files/PresetImages.h"
 #include "files/PresetSerialize.h"
 #include "link/LinkSession.h"
@@ -76,9 +78,11 @@ void CPresetCommands::Tell(PresetMessage what) { emit message(QString::fromUtf8(
 
 void CPresetCommands::ReloadModel() { m_model.LoadFromImage(g_DeviceImage, kPresetFileLoadMode); }
 
-// Each channel's delay from its live block, flagged for the device while online.
+// Each channel's delay from its live block, flagged for the device while online. The
+// worker's reply parser writes the image under g_csSendQueue.
 void CPresetCommands::ResetDelaysFromImage()
 {
+    std::lock_guard lock(g_csSendQueue);
     for (int c = 0; c < kOutputChannels; ++c)
         m_model.GetOutput(c)->SetDelay(GetI16(g_DeviceImage + OutBlockOffset(c) + kOutBlockDelay));
 }
