@@ -125,6 +125,7 @@ CMivraView::CMivraView(QWidget* parent) : QWidget(parent)
         Strip(c).LabelButton()->SetLinkedLabel(m_pDelays->DelayLabel(c));
     m_pToolbar = new CToolbar(*this);
     connect(m_pToolbar, &CToolbar::languageToggled, this, [this] { OnToggleLanguage(); });
+    connect(m_pToolbar, &CToolbar::closeRequested, this, [this] { StopIo(FALSE); });
     connect(m_pToolbar, &CToolbar::dialogClosed, this, [this] {
         // The delay manager may have changed the unit and the delays; the group dialog
         // ends its notice owner.

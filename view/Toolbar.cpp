@@ -98,8 +98,6 @@ void CToolbar::OnMinimise()
 
 void CToolbar::OnClose()
 {
-    if (CLinkSession* session = m_form.Session())
-        session->StopIo(false);
     emit closeRequested();
     if (QWidget* top = m_form.FormWidget()->window())
         top->close();

@@ -44,7 +44,7 @@ signals:
     void languageToggled();
     // After a dialog closed: the dialog may have changed the model or the delay unit.
     void dialogClosed();
-    // The close button, after the worker was stopped.
+    // The close button, before the window closes: the form stops the worker.
     void closeRequested();
 
 private:

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "controls/BitButton.h"
 #include "controls/BitmapSlider.h"
@@ -402,7 +403,11 @@ TEST_F(MainFormTest, TheCloseButtonStopsTheWorkerWhileConnected)
     ASSERT_TRUE(sim.WaitForRequests(2, kPatienceMs)) << "the idle poll runs";
     CXPButton* close = view->Toolbar().Button(IDC_CLOSE);
     ASSERT_NE(close, nullptr);
+    std::vector<BOOL> stops;
+    view->SetStopIoHandler([&stops](BOOL reset) { stops.push_back(reset); });
     close->click();
+    view->SetStopIoHandler({});
+    EXPECT_EQ(stops, std::vector<BOOL>{FALSE}) << "the close runs the form's stop, which the frame hears";
     EXPECT_FALSE(view->isVisible());
     Pause(50);
     sim.ClearLog();
