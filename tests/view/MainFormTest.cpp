@@ -471,9 +471,12 @@ TEST_F(MainFormTest, ChannelStripEditsReachOnlyTheirOwnChannel)
     gain->selectAll();
     QTest::keyClicks(gain, QStringLiteral("-20"));
     int gainWhenPressed = -1;
+    const uint8_t ch3Phase = Out(2)->GetPhase();
     QObject::connect(view->Strip(2).PhaseButton(), &QAbstractButton::clicked, [&] { gainWhenPressed = Out(2)->GetGain(); });
     QTest::mouseClick(view->Strip(2).PhaseButton(), Qt::LeftButton);
     EXPECT_EQ(gainWhenPressed, 40);
+    EXPECT_NE(Out(2)->GetPhase(), ch3Phase) << "the phase button inverts its channel's phase";
+    EXPECT_EQ(view->Strip(2).PhaseButton()->GetCheck() != FALSE, Out(2)->GetPhase() != 0);
 
     // The curve button of the current channel changes nothing; another's toggles.
     view->Strip(0).CurveButton()->click();
