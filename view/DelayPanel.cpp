@@ -279,9 +279,7 @@ void CDelayPanel::ApplyLanguage(bool chinese)
 {
     for (int u = 0; u < kDelayUnits; ++u)
         m_units[static_cast<size_t>(u)]->setText(Text(kUnitTexts[u], chinese));
-    m_pUnitList->ResetContent();
-    for (const QString& t : DelayUnitListTexts(chinese))
-        m_pUnitList->AddString(t);
+    RefillList(m_pUnitList, DelayUnitListTexts(chinese));
     m_pUnitList->SetCurSel(ValidDelayUnit(g_nDelayUnit));
     ShowPositionCaption(CurrentPosition());
 }
