@@ -76,6 +76,20 @@ private:
     bool m_was;
 };
 
+// A plain-text box in the window's title, its OK (and Cancel) in the interface language;
+// true when OK closed it.
+bool RunBox(QWidget* parent, QMessageBox::Icon icon, const QString& text, bool withCancel)
+{
+    const bool chinese = g_bChinese != 0;
+    QMessageBox box(icon, QString::fromStdString(g_strWindowTitle), text,
+                    withCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.button(QMessageBox::Ok)->setText(Text(MainText::ButtonOk, chinese));
+    if (withCancel)
+        box.button(QMessageBox::Cancel)->setText(Text(MainText::ButtonCancel, chinese));
+    return box.exec() == QMessageBox::Ok;
+}
+
 // Music input 1's bands that the view modes set.
 constexpr int kMusicModeBandA = 6;
 constexpr int kMusicModeBandB = 8;
@@ -461,13 +475,7 @@ bool CMivraView::AskOkCancel(const QString& question)
 {
     if (m_answer)
         return m_answer(question);
-    const bool chinese = g_bChinese != 0;
-    QMessageBox box(QMessageBox::Question, QString::fromStdString(g_strWindowTitle), question,
-                    QMessageBox::Ok | QMessageBox::Cancel, this);
-    box.setTextFormat(Qt::PlainText);
-    box.button(QMessageBox::Ok)->setText(Text(MainText::ButtonOk, chinese));
-    box.button(QMessageBox::Cancel)->setText(Text(MainText::ButtonCancel, chinese));
-    return box.exec() == QMessageBox::Ok;
+    return RunBox(this, QMessageBox::Question, question, true);
 }
 
 // ---- the link ---------------------------------------------------------------------------
@@ -520,10 +528,7 @@ void CMivraView::ShowLinkAlert(const LinkAlert& alert)
         m_pMsgBox->ShowTimed(text);
         return;
     }
-    QMessageBox box(QMessageBox::Information, QString::fromStdString(g_strWindowTitle), text, QMessageBox::Ok, this);
-    box.setTextFormat(Qt::PlainText);
-    box.button(QMessageBox::Ok)->setText(Text(MainText::ButtonOk, chinese));
-    box.exec();
+    RunBox(this, QMessageBox::Information, text, false);
 }
 
 // ---- window drag and painting ----------------------------------------------------------------
