@@ -32,7 +32,7 @@ TEST_F(ConnectDlgTest, LinkWritesTheChosenTransportIntoTheSetting)
     } cases[] = {{TRANSPORT_NETWORK, "1", false}, {TRANSPORT_COM_PORT, "2", true}, {TRANSPORT_USB_HID, "0", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
-        CConnectDlg dialog(model, *session, TwoPorts());
+        CConnectDlg dialog(*session, TwoPorts());
         QTest::mouseClick(dialog.Radio(c.kind), Qt::LeftButton, {}, QPoint(6, dialog.Radio(c.kind)->height() / 2));
         EXPECT_EQ(dialog.PortList()->isEnabled(), c.listEnabled);
         if (c.kind == TRANSPORT_COM_PORT) {
@@ -51,7 +51,7 @@ TEST_F(ConnectDlgTest, OpensOnTheCurrentSettingWithNullForAMachineWithoutPorts)
 {
     g_nTransport = TRANSPORT_NETWORK;
     g_bChinese = 1;
-    CConnectDlg dialog(model, *session, {});
+    CConnectDlg dialog(*session, {});
     EXPECT_TRUE(dialog.Radio(TRANSPORT_NETWORK)->isChecked());
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("联机"));
     EXPECT_EQ(dialog.Radio(TRANSPORT_USB_HID)->text(), QStringLiteral("使用USB连接到设备"));

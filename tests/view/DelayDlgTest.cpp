@@ -43,7 +43,7 @@ TEST_F(DelayDlgTest, ShowsTheCurrentPositionsRowAndHandsEditsToTheForm)
     for (int i = 0; i < 6; ++i)
         PutU16(g_DelayField + DelayOffset(2, i), 100 + i);
     g_DelayField[kDelayCurrentPosition] = 2;
-    CDelayDlg dialog(model, *session, actions);
+    CDelayDlg dialog(actions);
     EXPECT_TRUE(dialog.PositionButton(2)->GetCheck());
     EXPECT_FALSE(dialog.PositionButton(0)->GetCheck());
     for (int i = 0; i < 6; ++i)
@@ -63,7 +63,7 @@ TEST_F(DelayDlgTest, ShowsTheCurrentPositionsRowAndHandsEditsToTheForm)
 TEST_F(DelayDlgTest, UnitCyclesMillisecondsInchesCentimetres)
 {
     g_nDelayUnit = 0;
-    CDelayDlg dialog(model, *session, actions);
+    CDelayDlg dialog(actions);
     EXPECT_EQ(dialog.DelayEdit(0)->GetKind(), 0);
     const int kinds[] = {2, 1, 0}; // inches, centimetres, milliseconds again
     const unsigned faces[] = {8971, 8972, 8970};
@@ -80,7 +80,7 @@ TEST_F(DelayDlgTest, ChoosingTheCurrentPositionDoesNothing)
 {
     g_DelayField[kDelayCurrentPosition] = 1;
     PutU16(g_DelayField + DelayOffset(3, 0), 77);
-    CDelayDlg dialog(model, *session, actions);
+    CDelayDlg dialog(actions);
     QTest::mouseClick(dialog.PositionButton(1), Qt::LeftButton);
     EXPECT_TRUE(positions.empty());
     EXPECT_TRUE(dialog.PositionButton(1)->GetCheck());
@@ -95,7 +95,7 @@ TEST_F(DelayDlgTest, ChoosingTheCurrentPositionDoesNothing)
 TEST_F(DelayDlgTest, ModeFileButtonsAndTheCaption)
 {
     g_bChinese = 1;
-    CDelayDlg dialog(model, *session, actions);
+    CDelayDlg dialog(actions);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("延时管理"));
     dialog.OnOpenModeFile();
     dialog.OnSaveModeFile();

@@ -54,12 +54,12 @@ TEST_F(HostDlgTest, EnterAndEscapeNeverEndADialogAndMoveTheFocusHome)
     CDelayDlgActions delayActions;
     std::vector<std::function<std::unique_ptr<CTuningDialog>()>> makers = {
         [&] { return std::make_unique<CCurSYSDlg>(model, *session); },
-        [&] { return std::make_unique<CVersionDlg>(model, *session, std::function<void()>{}); },
-        [&] { return std::make_unique<CUpgradeDlg>(model, *session); },
-        [&] { return std::make_unique<CConnectDlg>(model, *session, std::vector<SerialPortInfo>{}); },
-        [&] { return std::make_unique<CDelayDlg>(model, *session, delayActions); },
-        [&] { return std::make_unique<CDeviceDlg>(model, *session); },
-        [&] { return std::make_unique<CProgramDlg>(model, *session, CProgramDlgActions{}); },
+        [&] { return std::make_unique<CVersionDlg>(*session, std::function<void()>{}); },
+        [&] { return std::make_unique<CUpgradeDlg>(*session); },
+        [&] { return std::make_unique<CConnectDlg>(*session, std::vector<SerialPortInfo>{}); },
+        [&] { return std::make_unique<CDelayDlg>(delayActions); },
+        [&] { return std::make_unique<CDeviceDlg>(*session); },
+        [&] { return std::make_unique<CProgramDlg>(*session, CProgramDlgActions{}); },
         [&] { return std::make_unique<CLockDataDlg>(); },
     };
     for (const auto& make : makers) {
@@ -89,7 +89,7 @@ TEST_F(HostDlgTest, DelayEditCommitsItsTypedValueOnEnter)
     CDelayDlgActions actions;
     std::vector<std::pair<int, int>> delays;
     actions.setChannelDelay = [&](int steps, int channel) { delays.push_back({steps, channel}); };
-    CDelayDlg dialog(model, *session, actions);
+    CDelayDlg dialog(actions);
     dialog.show();
     QApplication::setActiveWindow(&dialog);
     CNumEdit* edit = dialog.DelayEdit(4);
@@ -146,7 +146,7 @@ TEST_F(HostDlgTest, BrowseMakesTheChosenFileTheFirmwarePath)
 {
     RecordingChooser chooser;
     chooser.answer = "/media/usb/update.bin";
-    CUpgradeDlg dialog(model, *session, nullptr, &chooser);
+    CUpgradeDlg dialog(*session, nullptr, &chooser);
     QTest::mouseClick(dialog.BrowseButton(), Qt::LeftButton);
     ASSERT_EQ(chooser.requests.size(), 1u);
     EXPECT_EQ(chooser.requests[0].filter, QStringLiteral("*.bin"));

@@ -68,7 +68,7 @@ class DeviceDlgTest : public dlgtest::ConnectedDialogTest {};
 TEST_F(DeviceDlgTest, OffersTheOtherNumberAndTheDevicesOfTheLinksTable)
 {
     g_bChinese = 1;
-    CDeviceDlg dialog(model, *session);
+    CDeviceDlg dialog(*session);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("设备"));
     EXPECT_EQ(dialog.ChangeRadio()->text(), QStringLiteral("改变当前设备ID"));
     EXPECT_EQ(dialog.NumberList()->count(), CDeviceDlg::kDeviceNumbers);

@@ -25,7 +25,7 @@ class ProgramDlgTest : public dlgtest::ConnectedDialogTest {
 protected:
     std::unique_ptr<CProgramDlg> Open()
     {
-        auto dialog = std::make_unique<CProgramDlg>(model, *session, actions);
+        auto dialog = std::make_unique<CProgramDlg>(*session, actions);
         dialog->show();
         return dialog;
     }

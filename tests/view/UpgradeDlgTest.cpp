@@ -117,7 +117,7 @@ TEST_F(UpgradeDlgTest, WholeUpdateOfEitherImageKindRunsTheBarToItsEnd)
         SCOPED_TRACE(c.name);
         alerts->clear();
         sim.ClearLog();
-        CUpgradeDlg dialog(model, *session);
+        CUpgradeDlg dialog(*session);
         dialog.show();
         FirmwareFileError error;
         const int replies = CFirmwareImage::Parse(c.file, error)->ReplyCount();
@@ -140,7 +140,7 @@ TEST_F(UpgradeDlgTest, WholeUpdateOfEitherImageKindRunsTheBarToItsEnd)
 TEST_F(UpgradeDlgTest, QuitInTheMiddleEndsTheUpdateAsFailed)
 {
     sim.SetReplyDelayMs(2); // slow enough that Quit lands in the middle
-    CUpgradeDlg dialog(model, *session);
+    CUpgradeDlg dialog(*session);
     dialog.show();
     StartUpdate(dialog, WriteFile(McuFile(60000)));
     ASSERT_TRUE(SpinUntil([&] { return dialog.Progress()->GetCurrentPos() >= 20; }, kUpdatePatienceMs));
@@ -166,7 +166,7 @@ TEST_F(UpgradeDlgTest, AbsentDeviceLocksUpdateUntilTheSearchGivesUpAndQuitEndsTh
     sim.Unplug();
     const QString file = WriteFile(McuFile(100));
     {
-        CUpgradeDlg dialog(model, *session);
+        CUpgradeDlg dialog(*session);
         dialog.show();
         StartUpdate(dialog, file);
         EXPECT_FALSE(dialog.UpdateButton()->isEnabled()) << "Update could be pressed while the device is searched";
@@ -175,7 +175,7 @@ TEST_F(UpgradeDlgTest, AbsentDeviceLocksUpdateUntilTheSearchGivesUpAndQuitEndsTh
     }
     t.reconnectMs = 60000;
     session->Firmware().SetTimings(t);
-    CUpgradeDlg dialog(model, *session);
+    CUpgradeDlg dialog(*session);
     dialog.show();
     StartUpdate(dialog, file);
     QTest::mouseClick(dialog.QuitButton(), Qt::LeftButton);
@@ -190,7 +190,7 @@ TEST_F(UpgradeDlgTest, FileThatIsNoImageTouchesNothingAndLeavesUpdateUsable)
 {
     Connect();
     sim.ClearLog();
-    CUpgradeDlg dialog(model, *session);
+    CUpgradeDlg dialog(*session);
     std::vector<uint8_t> bad = McuFile(100);
     std::copy_n("XXXX", 4, bad.begin());
     StartUpdate(dialog, WriteFile(bad));
@@ -205,7 +205,7 @@ TEST_F(UpgradeDlgTest, TextsInBothLanguages)
 {
     for (int chinese : {0, 1}) {
         g_bChinese = chinese;
-        CUpgradeDlg dialog(model, *session);
+        CUpgradeDlg dialog(*session);
         EXPECT_EQ(dialog.windowTitle(), chinese ? QStringLiteral("设备固件更新") : QStringLiteral("Device Firmware Update"));
         EXPECT_EQ(dialog.QuitButton()->text(), chinese ? QStringLiteral("退出") : QStringLiteral("Quit"));
         EXPECT_EQ(dialog.UpdateButton()->text(), chinese ? QStringLiteral("更新") : QStringLiteral("Update"));

@@ -20,14 +20,14 @@ protected:
 
 TEST_F(VersionDlgTest, ShowsTheIdentificationAndSerialTheDeviceReported)
 {
-    CVersionDlg before(model, *session, {});
+    CVersionDlg before(*session, {});
     EXPECT_TRUE(before.IdentificationLabel()->GetText().isEmpty());
     EXPECT_EQ(before.SerialEdit()->text(), QStringLiteral("S/N:"));
 
     sim.SetIdText("MNQZ-AV1.07");
     sim.SetSerial("RX-2026-000042");
     Connect();
-    CVersionDlg dialog(model, *session, {});
+    CVersionDlg dialog(*session, {});
     EXPECT_EQ(dialog.IdentificationLabel()->GetText(), QStringLiteral("MNQZ-AV1.07"));
     EXPECT_EQ(dialog.SerialEdit()->text(), QStringLiteral("S/N:RX-2026-000042"));
     EXPECT_TRUE(dialog.SerialEdit()->isReadOnly());
@@ -37,7 +37,7 @@ TEST_F(VersionDlgTest, ShowsTheIdentificationAndSerialTheDeviceReported)
 TEST_F(VersionDlgTest, TwelfthIdentificationByteIsNeverShown)
 {
     std::memcpy(g_SystemArea + kSysIdText, "ABCDEFGHIJKL", kSysIdTextSize);
-    CVersionDlg dialog(model, *session, {});
+    CVersionDlg dialog(*session, {});
     EXPECT_EQ(dialog.IdentificationLabel()->GetText(), QStringLiteral("ABCDEFGHIJK"));
 }
 
@@ -52,7 +52,7 @@ TEST_F(VersionDlgTest, ToggleSwitchesTheProgramsLanguageAndNamesTheOtherOne)
         g_nSystemLcid = c.lcid;
         g_bChinese = 1;
         int changes = 0;
-        CVersionDlg dialog(model, *session, [&] { ++changes; });
+        CVersionDlg dialog(*session, [&] { ++changes; });
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("帮助"));
         EXPECT_EQ(dialog.LanguageButton()->text(), QStringLiteral("English"));
         EXPECT_EQ(dialog.FirmwareButton()->text(), QStringLiteral("设备固件更新"));
@@ -75,7 +75,7 @@ TEST_F(VersionDlgTest, ToggleSwitchesTheProgramsLanguageAndNamesTheOtherOne)
 
 TEST_F(VersionDlgTest, FirmwareButtonAcceptsAndQuitRejects)
 {
-    CVersionDlg dialog(model, *session, {});
+    CVersionDlg dialog(*session, {});
     dialog.show();
     QTest::mouseClick(dialog.FirmwareButton(), Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);

@@ -24,11 +24,10 @@ const CRadioPlace kRadios[] = {
 };
 } // namespace
 
-CConnectDlg::CConnectDlg(CKTV_Data& model, CLinkSession& session, const std::vector<SerialPortInfo>& ports,
+CConnectDlg::CConnectDlg(CLinkSession& session, const std::vector<SerialPortInfo>& ports,
                          QWidget* parent)
     : CTuningDialog(CDialogUnits::Arial10(), kWidth, kHeight, parent), m_session(session)
 {
-    (void)model;
     m_choice.Init(ports);
     CreateControls();
     ShowChoice();

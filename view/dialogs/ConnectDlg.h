@@ -7,7 +7,6 @@
 #include "view/dialogs/TuningDialog.h"
 
 class CButtonRadio;
-class CKTV_Data;
 class CLinkSession;
 class QComboBox;
 class QPushButton;
@@ -22,7 +21,7 @@ class CConnectDlg : public CTuningDialog {
     Q_OBJECT
 public:
     // ports: the machine's serial ports (ListSerialPorts in the program).
-    CConnectDlg(CKTV_Data& model, CLinkSession& session, const std::vector<SerialPortInfo>& ports,
+    CConnectDlg(CLinkSession& session, const std::vector<SerialPortInfo>& ports,
                 QWidget* parent = nullptr);
 
     void OnChoose(TransportKind kind);

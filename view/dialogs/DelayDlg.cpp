@@ -69,11 +69,9 @@ int DialogUnit()
 }
 } // namespace
 
-CDelayDlg::CDelayDlg(CKTV_Data& model, CLinkSession& session, CDelayDlgActions actions, QWidget* parent)
+CDelayDlg::CDelayDlg(CDelayDlgActions actions, QWidget* parent)
     : CTuningDialog(CDialogUnits::System10(), kWidth, kHeight, parent), m_actions(std::move(actions))
 {
-    (void)model;
-    (void)session;
     CreateControls();
     SetUpFaces();
     setWindowTitle(PickText(kCaption));

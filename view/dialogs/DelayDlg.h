@@ -9,8 +9,6 @@
 
 #include "view/dialogs/TuningDialog.h"
 
-class CKTV_Data;
-class CLinkSession;
 class CNumEdit;
 class CNumSpin;
 class CXPButton;
@@ -41,7 +39,7 @@ public:
     static constexpr int kPositions = 4;
     static constexpr int kMaxDelay = 960; // 20 ms in steps of one sample at 48 kHz
 
-    CDelayDlg(CKTV_Data& model, CLinkSession& session, CDelayDlgActions actions, QWidget* parent = nullptr);
+    explicit CDelayDlg(CDelayDlgActions actions, QWidget* parent = nullptr);
 
     void SetDelay(int channel);
     void OnUnit();

@@ -20,10 +20,9 @@ const CTextPair kConnect{"连接设备", "Connect to device"};
 const CTextPair kOk{"确定", "OK"};
 } // namespace
 
-CDeviceDlg::CDeviceDlg(CKTV_Data& model, CLinkSession& session, QWidget* parent)
+CDeviceDlg::CDeviceDlg(CLinkSession& session, QWidget* parent)
     : CTuningDialog(CDialogUnits::Arial10(), kWidth, kHeight, parent)
 {
-    (void)model;
     setWindowTitle(PickText(kCaption));
     auto* group = new QButtonGroup(this);
     m_pChange = Place(new CButtonRadio(PickText(kChange), this), 10, 10, 82, 12);

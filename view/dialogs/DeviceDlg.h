@@ -5,7 +5,6 @@
 #include "view/dialogs/TuningDialog.h"
 
 class CButtonRadio;
-class CKTV_Data;
 class CLinkSession;
 class QComboBox;
 class QPushButton;
@@ -17,7 +16,7 @@ class CDeviceDlg : public CTuningDialog {
 public:
     static constexpr int kDeviceNumbers = 250;
 
-    CDeviceDlg(CKTV_Data& model, CLinkSession& session, QWidget* parent = nullptr);
+    explicit CDeviceDlg(CLinkSession& session, QWidget* parent = nullptr);
 
     int Mode() const { return m_nMode; }                 // 0 change the device number, 1 connect
     int DeviceNumber() const { return m_nDeviceNumber; } // 1..250

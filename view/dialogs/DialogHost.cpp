@@ -87,7 +87,7 @@ void CDialogHost::OpenProgramDialog(QWidget* parent)
         actions.saveAllPresetsFromDevice = [files] { files->SaveAllPresetsFromDevice(); };
     }
     {
-        CProgramDlg dialog(m_model, m_session, std::move(actions), parent);
+        CProgramDlg dialog(m_session, std::move(actions), parent);
         Run(dialog);
     }
     g_pNoticeOwner = nullptr;
@@ -97,7 +97,7 @@ void CDialogHost::OpenVersionDialog(QWidget* parent)
 {
     int result = 0;
     {
-        CVersionDlg dialog(m_model, m_session, [this] { Call(m_form.applyLanguage); }, parent);
+        CVersionDlg dialog(m_session, [this] { Call(m_form.applyLanguage); }, parent);
         result = Run(dialog);
     }
     if (result == QDialog::Accepted)
@@ -107,7 +107,7 @@ void CDialogHost::OpenVersionDialog(QWidget* parent)
 void CDialogHost::OpenFirmwareDialog(QWidget* parent)
 {
     {
-        CUpgradeDlg dialog(m_model, m_session, parent);
+        CUpgradeDlg dialog(m_session, parent);
         Run(dialog);
     }
     m_session.Link().SetFirmwareMode(false);
@@ -124,7 +124,7 @@ void CDialogHost::OpenDelayDialog(QWidget* parent)
         actions.openModeFile = [files] { files->OnOpenModeFile(); };
         actions.saveModeFile = [files] { files->OnSaveModeFile(); };
     }
-    CDelayDlg dialog(m_model, m_session, std::move(actions), parent);
+    CDelayDlg dialog(std::move(actions), parent);
     Run(dialog);
 }
 
@@ -136,6 +136,6 @@ void CDialogHost::OpenReportDialog(QWidget* parent)
 
 void CDialogHost::OpenTransportDialog(QWidget* parent)
 {
-    CConnectDlg dialog(m_model, m_session, ListSerialPorts(false), parent);
+    CConnectDlg dialog(m_session, ListSerialPorts(false), parent);
     Run(dialog);
 }

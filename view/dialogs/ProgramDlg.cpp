@@ -75,8 +75,8 @@ constexpr int kCompareBytes = 13;
 
 } // namespace
 
-CProgramDlg::CProgramDlg(CKTV_Data& model, CLinkSession& session, CProgramDlgActions actions, QWidget* parent)
-    : CTuningDialog(CDialogUnits::Arial10(), 1, 1, parent), m_model(model), m_session(session),
+CProgramDlg::CProgramDlg(CLinkSession& session, CProgramDlgActions actions, QWidget* parent)
+    : CTuningDialog(CDialogUnits::Arial10(), 1, 1, parent), m_session(session),
       m_actions(std::move(actions))
 {
     setFixedSize(kWindowWidth, kWindowHeight);

@@ -14,7 +14,6 @@
 class CButtonRadio;
 class CChEnEdit;
 class CFontStatic;
-class CKTV_Data;
 class CLinkSession;
 class CSxGroupBox;
 class QPushButton;
@@ -58,7 +57,7 @@ public:
     static constexpr int kWindowWidth = 505;
     static constexpr int kWindowHeight = 348;
 
-    CProgramDlg(CKTV_Data& model, CLinkSession& session, CProgramDlgActions actions, QWidget* parent = nullptr);
+    CProgramDlg(CLinkSession& session, CProgramDlgActions actions, QWidget* parent = nullptr);
     ~CProgramDlg() override;
 
     void OnStoreGroup();
@@ -93,7 +92,6 @@ private:
     void OnSaveRadio();
     void RefuseName(const char* chinese, const char* english, bool clear);
 
-    CKTV_Data& m_model;
     CLinkSession& m_session;
     CProgramDlgActions m_actions;
     int m_nCurGroup = 1;

@@ -36,12 +36,11 @@ const char* const kNoPort = "NULL";
 const char* const kFileFilter = "*.bin";
 } // namespace
 
-CUpgradeDlg::CUpgradeDlg(CKTV_Data& model, CLinkSession& session, QWidget* parent, IFileChooser* chooser)
+CUpgradeDlg::CUpgradeDlg(CLinkSession& session, QWidget* parent, IFileChooser* chooser)
     : CTuningDialog(CDialogUnits::Arial10(), kWidth, kHeight, parent), m_session(session),
       m_ownChooser(chooser ? nullptr : std::make_unique<CDialogFileChooser>()),
       m_chooser(chooser ? *chooser : *m_ownChooser)
 {
-    (void)model;
     CreateControls();
     FillPortList();
     ApplyTexts();

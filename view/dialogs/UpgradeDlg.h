@@ -13,7 +13,6 @@
 
 class CButtonRadio;
 class CGradientProgressCtrl;
-class CKTV_Data;
 class CLinkSession;
 class CSxGroupBox;
 class CTransparentStatic;
@@ -35,7 +34,7 @@ class CUpgradeDlg : public CTuningDialog {
 public:
     // Browse asks the chooser (the program's file dialog when none is given; a given
     // one must outlive the dialog).
-    CUpgradeDlg(CKTV_Data& model, CLinkSession& session, QWidget* parent = nullptr, IFileChooser* chooser = nullptr);
+    explicit CUpgradeDlg(CLinkSession& session, QWidget* parent = nullptr, IFileChooser* chooser = nullptr);
     ~CUpgradeDlg() override;
 
     void OnUpdate();

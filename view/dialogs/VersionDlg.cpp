@@ -36,12 +36,11 @@ QString LanguageButtonText(bool chinese)
 }
 } // namespace
 
-CVersionDlg::CVersionDlg(CKTV_Data& model, CLinkSession& session, std::function<void()> languageChanged,
+CVersionDlg::CVersionDlg(CLinkSession& session, std::function<void()> languageChanged,
                          QWidget* parent)
     : CTuningDialog(CDialogUnits::Arial10(), kWidth, kHeight, parent), m_session(session),
       m_languageChanged(std::move(languageChanged))
 {
-    (void)model;
     CreateControls();
     m_session.Link().SetFirmwareMode(false);
     ApplyTexts(true);

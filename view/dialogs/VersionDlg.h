@@ -8,7 +8,6 @@
 
 #include "view/dialogs/TuningDialog.h"
 
-class CKTV_Data;
 class CLinkSession;
 class CSN_Edit;
 class CTransparentStatic;
@@ -31,7 +30,7 @@ class CVersionDlg : public CTuningDialog {
     Q_OBJECT
 public:
     // languageChanged: the main form takes the new language (its texts and delay labels).
-    CVersionDlg(CKTV_Data& model, CLinkSession& session, std::function<void()> languageChanged,
+    CVersionDlg(CLinkSession& session, std::function<void()> languageChanged,
                 QWidget* parent = nullptr);
 
     void OnToggleLanguage();
