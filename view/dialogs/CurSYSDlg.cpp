@@ -12,6 +12,7 @@
 #include "model/Globals.h"
 #include "model/KTV_Data.h"
 #include "model/KTV_OutData.h"
+#include "view/LinkedChannels.h"
 #include "view/dialogs/SystemWrite.h"
 
 namespace {
@@ -150,9 +151,8 @@ void CCurSYSDlg::OnSourceChange(int index)
 template <class Show>
 void CCurSYSDlg::RefreshLinked(int channel, Show show)
 {
-    for (int j = 0; j < kChannels; ++j)
-        if (j != channel && g_LinkGroup[j] == g_LinkGroup[channel])
-            show(j, *m_model.GetOutput(j));
+    for (int j : BandPartners(channel))
+        show(j, *m_model.GetOutput(j));
 }
 
 void CCurSYSDlg::SetThreshold(int channel)
