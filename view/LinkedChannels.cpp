@@ -55,6 +55,12 @@ std::vector<int> LinkGroupOf(int channel)
 
 void ResetLinkedEq(CKTV_Data& model, CLinkSession* session, int channel)
 {
+    EditLinkedGroup(model, session, channel, ResetChannelEq);
+}
+
+void EditLinkedGroup(CKTV_Data& model, CLinkSession* session, int channel,
+                     const std::function<void(CKTV_OutData&)>& edit)
+{
     std::scoped_lock lock(g_csSendQueue);
     if (session)
         session->MuteLinkedChannels(channel, true);
@@ -62,7 +68,7 @@ void ResetLinkedEq(CKTV_Data& model, CLinkSession* session, int channel)
         CKTV_OutData* out = model.GetOutput(i);
         if (!out)
             continue;
-        ResetChannelEq(*out);
+        edit(*out);
         if (session)
             session->SendChannelBlockMuted(i);
     }

@@ -5,9 +5,11 @@
 //
 // Caller holds g_csSendQueue around the partners' use.
 
+#include <functional>
 #include <vector>
 
 class CKTV_Data;
+class CKTV_OutData;
 class CLinkSession;
 
 // The channels linked with `channel` (itself excluded), in channel order.
@@ -22,3 +24,7 @@ std::vector<int> LinkGroupOf(int channel);
 // with no session at all). Takes g_csSendQueue itself. The main form's reset button and
 // its mirrors of the page's commands, the page's reset and the mode switch all use it.
 void ResetLinkedEq(CKTV_Data& model, CLinkSession* session, int channel);
+// The batch behind it: `edit` runs on `channel` and each channel linked with it, and
+// their blocks go to the device with the group's outputs muted, as above.
+void EditLinkedGroup(CKTV_Data& model, CLinkSession* session, int channel,
+                     const std::function<void(CKTV_OutData&)>& edit);

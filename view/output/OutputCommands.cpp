@@ -188,13 +188,11 @@ void COutputDlg::ToggleAllBypass()
                 m_pBands->ShowGain(b, band->GetDeviceGain());
             ShowBandBypass(band->IsBypassed(), b);
         }
-        m_session.MuteLinkedChannels(g_nCurChannel, true);
-        for (int i : LinkGroupOf(g_nCurChannel)) {
-            if (i != g_nCurChannel)
-                m_model.GetOutput(i)->BypassAllBands(state);
-            m_session.SendChannelBlockMuted(i);
-        }
-        m_session.MuteLinkedChannels(g_nCurChannel, false);
+        // The current channel holds its new state already.
+        EditLinkedGroup(m_model, &m_session, g_nCurChannel, [out, state](CKTV_OutData& channel) {
+            if (&channel != out)
+                channel.BypassAllBands(state);
+        });
     }
     SetAllBypassShown(state);
     RedrawGraph(-1);
