@@ -29,12 +29,11 @@
 #include "tools/devsim/DevSim.h"
 #include "tools/devsim/DevSimHidDevice.h"
 #include "view/ChannelStrip.h"
+#include "view/MainLayout.h"
 #include "view/MivraView.h"
 
 namespace {
 
-constexpr int kWidth = 1204;
-constexpr int kHeight = 679;
 constexpr int kLinkCycleMs = 10;
 
 void SendMouse(QWidget* w, QEvent::Type type, QPoint p, Qt::MouseButtons bs)
@@ -75,7 +74,7 @@ struct Form {
         }
         session = std::make_unique<CLinkSession>(*model);
         view = std::make_unique<CMivraView>();
-        view->resize(kWidth, kHeight);
+        view->resize(kLayoutWidth, kLayoutHeight);
         view->OnInitialUpdate(model.get(), session.get(), nullptr);
         view->show();
         Drain(20);
@@ -157,7 +156,7 @@ void BM_StartToShown(benchmark::State& state)
         t.start();
         if (empty) {
             QWidget w;
-            w.resize(kWidth, kHeight);
+            w.resize(kLayoutWidth, kLayoutHeight);
             w.show();
             QApplication::processEvents();
             w.repaint();
@@ -187,7 +186,7 @@ void BM_GainChangeToDevice(benchmark::State& state)
     auto model = std::make_unique<CKTV_Data>();
     auto session = std::make_unique<CLinkSession>(*model);
     auto view = std::make_unique<CMivraView>();
-    view->resize(kWidth, kHeight);
+    view->resize(kLayoutWidth, kLayoutHeight);
     view->OnInitialUpdate(model.get(), session.get(), nullptr);
     view->show();
     QElapsedTimer wait;
