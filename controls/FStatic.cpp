@@ -352,7 +352,9 @@ void CFStatic::mousePressEvent(QMouseEvent* event)
             BeginDragAt(CPoint(q.x(), q.y()));
         }
     }
-    QWidget::mousePressEvent(event);
+    // The graph keeps its presses: passed on, the form under it would take a drag on
+    // the plot for a drag of the whole window.
+    event->accept();
 }
 
 void CFStatic::mouseReleaseEvent(QMouseEvent* event)
@@ -362,7 +364,7 @@ void CFStatic::mouseReleaseEvent(QMouseEvent* event)
             EndDrag();
         UpdateCursorShape();
     }
-    QWidget::mouseReleaseEvent(event);
+    event->accept();
 }
 
 void CFStatic::mouseMoveEvent(QMouseEvent* event)

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTest>
 #include <QWindow>
 
 #include <cmath>
@@ -352,6 +353,29 @@ TEST_F(GraphInteraction, OtherViewModesIgnoreMovesButPressesTakeTheFocus)
     Press(c);
     EXPECT_TRUE(graph->hasFocus());
     Release(c);
+}
+
+// A press on the graph stays with it, also where it moves nothing: the form under the
+// graph would start dragging the window with it.
+TEST(GraphPresses, StayWithTheGraphWhateverLiesUnderThePointer)
+{
+    struct Host : QWidget {
+        int presses = 0;
+        void mousePressEvent(QMouseEvent*) override { ++presses; }
+    } host;
+    host.resize(700, 300);
+    CKTV_Data model;
+    auto* graph = new CFStatic(&host);
+    graph->resize(700, 300);
+    graph->SetModel(&model);
+    graph->ShowOutputChannel(0);
+    graph->SetMode(4);
+    ShowActive(host);
+    for (QPoint p : {QPoint(300, 230), QPoint(5, 5)}) {
+        QTest::mousePress(graph, Qt::LeftButton, Qt::NoModifier, p);
+        QTest::mouseRelease(graph, Qt::LeftButton, Qt::NoModifier, p);
+    }
+    EXPECT_EQ(host.presses, 0);
 }
 
 // ---- painting: exact pixels only where nothing is antialiased
