@@ -19,6 +19,7 @@
 #include "model/Globals.h"
 #include "view/DisplayDlg.h"
 #include "view/MsgBox.h"
+#include "view/dialogs/DialogMessages.h"
 #include "DlgTestSupport.h"
 
 namespace {
@@ -197,6 +198,64 @@ TEST(SelfClosingMessageBox, ClosesByItsOwnTimerWithoutSendingAKey)
     EXPECT_EQ(shownText, QStringLiteral("<b>USB</b> connection failed"));
     EXPECT_EQ(format, Qt::PlainText) << "a device text is never read as markup";
     EXPECT_EQ(okText, QStringLiteral("OK"));
+}
+
+// The dialogs' own boxes, run for real: their text as it stands, their buttons in the
+// interface language, and only the accepting button answers yes.
+TEST_F(NoticeTest, DialogBoxesShowPlainTextWithButtonsInTheLanguage)
+{
+    struct Case {
+        const char* name;
+        int chinese;
+        bool question;
+        bool pressAccept;
+        QStringList buttons;
+        bool answer;
+    };
+    const Case cases[] = {
+        {"English note", 0, false, true, {QStringLiteral("OK")}, true},
+        {"Chinese note", 1, false, true, {QStringLiteral("确定")}, true},
+        {"Chinese question, OK", 1, true, true, {QStringLiteral("确定"), QStringLiteral("取消")}, true},
+        {"English question, Cancel", 0, true, false, {QStringLiteral("OK"), QStringLiteral("Cancel")}, false},
+    };
+    const QString text = QStringLiteral("<b>Group</b> 3");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_bChinese = c.chinese;
+        QStringList shownButtons;
+        QString shownText;
+        Qt::TextFormat format = Qt::AutoText;
+        QTimer answerer;
+        answerer.setInterval(20);
+        QObject::connect(&answerer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            answerer.stop();
+            shownText = box->text();
+            format = box->textFormat();
+            QAbstractButton* press = nullptr;
+            for (QAbstractButton* b : box->buttons()) {
+                shownButtons << b->text();
+                if ((box->buttonRole(b) == QMessageBox::AcceptRole) == c.pressAccept)
+                    press = b;
+            }
+            if (press)
+                press->click();
+            else
+                box->reject();
+        });
+        answerer.start();
+        bool answer = true;
+        if (c.question)
+            answer = AskDialogQuestion(nullptr, text);
+        else
+            ShowDialogNote(nullptr, text);
+        EXPECT_EQ(shownText, text);
+        EXPECT_EQ(format, Qt::PlainText);
+        EXPECT_EQ(shownButtons, c.buttons);
+        EXPECT_EQ(answer, c.answer);
+    }
 }
 
 } // namespace

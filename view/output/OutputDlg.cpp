@@ -1,10 +1,8 @@
 #include "view/output/OutputDlg.h"
 
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
-#include <QPushButton>
 
 #include <map>
 #include <mutex>
@@ -23,6 +21,7 @@
 #include "model/KTV_Data.h"
 #include "model/KTV_OutData.h"
 #include "view/LinkedChannels.h"
+#include "view/dialogs/DialogMessages.h"
 #include "view/output/BandStrip.h"
 #include "view/output/ChannelPanel.h"
 #include "view/output/OutputTexts.h"
@@ -37,17 +36,8 @@ constexpr int kTemplateFontPoints = 7;
 bool AskWithMessageBox(QWidget* parent, const QString& text, bool yesNo)
 {
     const bool zh = g_bChinese != 0;
-    QMessageBox box(parent);
-    box.setWindowTitle(QString::fromStdString(g_strWindowTitle));
-    box.setTextFormat(Qt::PlainText);
-    box.setText(text);
-    box.setIcon(QMessageBox::Question);
-    QPushButton* yes = box.addButton(OutputPageText(yesNo ? OutputText::Yes : OutputText::Ok, zh),
-                                     QMessageBox::AcceptRole);
-    box.addButton(OutputPageText(yesNo ? OutputText::No : OutputText::Cancel, zh), QMessageBox::RejectRole);
-    box.setDefaultButton(yes);
-    box.exec();
-    return box.clickedButton() == yes;
+    return RunPlainBox(parent, true, text, OutputPageText(yesNo ? OutputText::Yes : OutputText::Ok, zh),
+                       OutputPageText(yesNo ? OutputText::No : OutputText::Cancel, zh));
 }
 
 } // namespace
