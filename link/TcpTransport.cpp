@@ -4,6 +4,7 @@
 
 #include "model/SendData.h"
 
+#include "link/KTVCommand.h"
 #include "link/PollWait.h"
 
 #include <cerrno>
@@ -16,8 +17,6 @@
 #include <unistd.h>
 
 namespace {
-
-constexpr int kStepMcuStart = 55; // the firmware step that starts the microcontroller image
 
 constexpr int kConnectSliceMs = 20; // a waiting connect looks at the interrupt this often
 
@@ -119,7 +118,7 @@ TransportStatus CTcpTransport::Open()
 int CTcpTransport::ReplyWaitMs(const CSendData& head, bool) const
 {
     // The device erases its flash before it answers step 55.
-    return head.GetStepCode() == kStepMcuStart ? Policy().replyWaitLongMs : Policy().replyWaitMs;
+    return head.GetStepCode() == FW_STEP_MCU_START ? Policy().replyWaitLongMs : Policy().replyWaitMs;
 }
 
 void CTcpTransport::Close()
