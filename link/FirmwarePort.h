@@ -18,7 +18,7 @@ public:
     virtual bool IsUsbOpen() const = 0;
     // Close, search and open the USB device again (after step 54).
     virtual bool Reopen() = 0;
-    // WM_DEVICE_FAILURE to the view (once per connection).
+    // ConnectionLost to the GUI thread (once per connection).
     virtual void PostFailure() = 0;
     virtual void SetFirmwareStep(int step) = 0;
     // The dialog's Cancel or the worker's quit: stop waiting at once.
@@ -29,7 +29,7 @@ public:
 // The update as the connection sees it: while the firmware event is set, the worker
 // calls RunCycle instead of the data cycle, without g_csSendQueue (the GUI thread
 // queues nothing while an update runs). OnTimer runs the update's delayed steps on
-// the GUI thread (WM_LINK_TIMER notices with a firmware timer id).
+// the GUI thread (Timer events with a firmware timer id).
 class IFirmwareCycle {
 public:
     virtual ~IFirmwareCycle() = default;
