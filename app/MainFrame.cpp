@@ -101,23 +101,24 @@ void CMainFrame::resizeEvent(QResizeEvent* event)
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
     // The worker must be gone before the view and the model behind it are destroyed.
+    StopWorker();
+    event->accept();
+}
+
+void CMainFrame::StopWorker()
+{
     if (m_child)
         if (CMivraView* view = m_child->MainView())
             view->StopIo(FALSE);
     if (m_session)
         m_session->StopIo(false);
-    event->accept();
 }
 
 void CMainFrame::CloseDocument()
 {
     // The worker stops first; then the view, which points into the session and the
     // model, goes before them.
-    if (m_child)
-        if (CMivraView* view = m_child->MainView())
-            view->StopIo(FALSE);
-    if (m_session)
-        m_session->StopIo(false);
+    StopWorker();
     delete m_child;
     m_child = nullptr;
     m_dialogs.reset();

@@ -76,6 +76,8 @@ protected:
 private:
     enum class ViewKind { Main, Caption };
     void CloseDocument();
+    // Stops the link's worker, through the view and the session (either may be absent).
+    void StopWorker();
     void NewDocument(ViewKind kind, bool initialUpdate);
     void InstallDeadAccelerators();
     void WatchScreen(QScreen* screen);
