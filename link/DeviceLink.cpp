@@ -362,7 +362,7 @@ bool CDeviceLink::ReadReply(CSendData* sent, int replyWaitMs)
             OnSilence(sent);
             return false;
         }
-        if (policy.restartWaitOnInput) {
+        if (policy.inputAsReports) { // every report restarts the wait
             if (CycleSeconds() > m_timings.cycleLimitMs / 1000.0) {
                 PauseOnWorker(m_timings.cyclePauseMs);
                 PostFailure();

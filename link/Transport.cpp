@@ -64,7 +64,6 @@ std::unique_ptr<CTransport> CreateTransport(TransportKind kind, const CLinkTimin
         policy.replyWaitMs = policy.replyWaitLongMs = policy.replyWaitFirmwareMs = timings.usbReadTimeoutMs;
         policy.silence = SilenceAction::Fail;
         policy.inputAsReports = true;
-        policy.restartWaitOnInput = true;
         break;
     case TRANSPORT_NETWORK:
         transport = std::make_unique<CTcpTransport>(g_strDeviceHost, g_nDevicePort, timings.netConnectTimeoutMs);

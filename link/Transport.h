@@ -86,7 +86,6 @@ struct TransportPolicy {
     // USB: input comes as 65-byte reports (CKTVCommand::OnHidReport), and every
     // report restarts the wait, within the cycle limit.
     bool inputAsReports = false;
-    bool restartWaitOnInput = false;
     // Serial: a frame that failed its check is answered like silence.
     bool badFrameIsSilence = false;
     int reconnectPauseMs = 0;       // network: after the close, and again after the connect
