@@ -290,6 +290,12 @@ TEST_P(DeviceLinkTest, IdentificationReadAnsweredByAnythingElseEndsTheConnection
         {"levels", devsim::CDevSim::BuildReply(devsim::kReplyData, 1, 0, devsim::kBlockSystem, 3, 0,
                                                std::vector<uint8_t>(12, 0x10))},
     };
+    // The device identified itself on an earlier connection: its text must not pass
+    // for the answer of this one.
+    ASSERT_TRUE(f->ConnectOnline());
+    f->link.Disconnect();
+    PumpFor(f->link, f->notify, 3 * f->link.Timings().disconnectPauseMs);
+    f->notify.Clear();
     for (const auto& c : cases) {
         f->sim.SetReplyHook([&c](const devsim::CDevSimRequest& r,
                                  const std::vector<uint8_t>&) -> std::optional<std::vector<uint8_t>> {
