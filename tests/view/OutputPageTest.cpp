@@ -180,6 +180,23 @@ TEST_F(OutputPageTest, TypedBandGainReachesTheDeviceSlotForTheChannelAndItsPartn
     EXPECT_EQ(U16(SlotWrites(3, kBand).back().payload, 2), kGainCodeBypassed);
 }
 
+TEST_F(OutputPageTest, TypedBandFrequencyReachesTheDeviceSlotForTheChannelAndItsPartner)
+{
+    ConnectPage();
+    LinkChannel(3, 2);
+    Out(2)->SetEqMode(0); // frequency takes typing only in the parametric mode
+    Select(2);
+    constexpr int kBand = 6;
+    Type(5200 + kBand, QStringLiteral("100"));
+    for (int channel : {2, 3}) {
+        SCOPED_TRACE(channel);
+        EXPECT_EQ(Band(channel, kBand)->GetFrequency(), 100);
+        ASSERT_TRUE(SpinUntil([&] { return !SlotWrites(channel, kBand).empty(); }));
+        EXPECT_EQ(U16(SlotWrites(channel, kBand).back().payload, 0), 100);
+    }
+    EXPECT_TRUE(SlotWrites(1, kBand).empty()) << "an unlinked channel stays as it was";
+}
+
 TEST_F(OutputPageTest, BypassKeepsTheBandsGainAndCopiesToCh6)
 {
     LinkChannel(5, 4); // CH5 and CH6: band copies reach CH6 too
