@@ -36,13 +36,12 @@ void CEqCommands::OnResetEq()
 {
     if (!m_form.AskOkCancel(Text(MainText::ResetQuestion, g_bChinese != 0)))
         return;
-    ResetLinked();
+    ResetLinkedEq();
 }
 
-void CEqCommands::ResetLinkedEq() { ResetLinked(); }
-void CEqCommands::ResetLinkedEqForMode() { ResetLinked(); }
+void CEqCommands::ResetLinkedEqForMode() { ResetLinkedEq(); }
 
-void CEqCommands::ResetLinked()
+void CEqCommands::ResetLinkedEq()
 {
     ::ResetLinkedEq(m_form.Model(), m_form.Session(), m_form.CurrentChannel());
     m_form.RefreshOutputPage();

@@ -32,8 +32,6 @@ public:
     CXPButton* EqModeButton() const { return m_pEqMode; }
 
 private:
-    void ResetLinked();
-
     IMainForm& m_form;
     CXPButton* m_pReset = nullptr;
     CXPButton* m_pAllBypass = nullptr;
