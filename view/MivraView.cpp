@@ -2,10 +2,8 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 
@@ -41,8 +39,8 @@
 #include "view/LinkTexts.h"
 #include "view/MainIds.h"
 #include "view/MainLayout.h"
-#include "view/MainTexts.h"
 #include "view/MsgBox.h"
+#include "view/dialogs/DialogMessages.h"
 #include "view/dialogs/GroupName.h"
 #include "view/NoticeOwner.h"
 #include "view/Toolbar.h"
@@ -75,20 +73,6 @@ private:
     QWidget* m_w;
     bool m_was;
 };
-
-// A plain-text box in the window's title, its OK (and Cancel) in the interface language;
-// true when OK closed it.
-bool RunBox(QWidget* parent, QMessageBox::Icon icon, const QString& text, bool withCancel)
-{
-    const bool chinese = g_bChinese != 0;
-    QMessageBox box(icon, QString::fromStdString(g_strWindowTitle), text,
-                    withCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok, parent);
-    box.setTextFormat(Qt::PlainText);
-    box.button(QMessageBox::Ok)->setText(Text(MainText::ButtonOk, chinese));
-    if (withCancel)
-        box.button(QMessageBox::Cancel)->setText(Text(MainText::ButtonCancel, chinese));
-    return box.exec() == QMessageBox::Ok;
-}
 
 // Music input 1's bands that the view modes set.
 constexpr int kMusicModeBandA = 6;
@@ -475,7 +459,7 @@ bool CMivraView::AskOkCancel(const QString& question)
 {
     if (m_answer)
         return m_answer(question);
-    return RunBox(this, QMessageBox::Question, question, true);
+    return AskDialogQuestion(this, question);
 }
 
 // ---- the link ---------------------------------------------------------------------------
@@ -528,7 +512,7 @@ void CMivraView::ShowLinkAlert(const LinkAlert& alert)
         m_pMsgBox->ShowTimed(text);
         return;
     }
-    RunBox(this, QMessageBox::Information, text, false);
+    ShowDialogNote(this, text);
 }
 
 // ---- window drag and painting ----------------------------------------------------------------
