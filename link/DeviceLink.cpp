@@ -510,11 +510,7 @@ BOOL CDeviceLink::OpenUsbDevice()
     return OpenTransport(TRANSPORT_USB_HID) == OpenResult::Open ? TRUE : FALSE;
 }
 
-void CDeviceLink::CloseUsbDevice()
-{
-    CloseTransport();
-    ResetConnectionState();
-}
+void CDeviceLink::CloseUsbDevice() { CloseByTransport(); }
 
 BOOL CDeviceLink::ConnectNet()
 {
@@ -522,11 +518,7 @@ BOOL CDeviceLink::ConnectNet()
     return ConnectByTransport();
 }
 
-void CDeviceLink::CloseNet()
-{
-    CloseTransport();
-    ResetConnectionState();
-}
+void CDeviceLink::CloseNet() { CloseByTransport(); }
 
 BOOL CDeviceLink::OpenComPort()
 {
@@ -534,25 +526,13 @@ BOOL CDeviceLink::OpenComPort()
     return ConnectByTransport();
 }
 
-void CDeviceLink::CloseComPort()
-{
-    CloseTransport();
-    ResetConnectionState();
-}
+void CDeviceLink::CloseComPort() { CloseByTransport(); }
 
 void CDeviceLink::CloseByTransport()
 {
-    switch (g_nTransport.load()) {
-    case TRANSPORT_NETWORK:
-        CloseNet();
-        break;
-    case TRANSPORT_COM_PORT:
-        CloseComPort();
-        break;
-    default:
-        CloseUsbDevice();
-        break;
-    }
+    // Whatever is open goes the same way; the transport knows how to close itself.
+    CloseTransport();
+    ResetConnectionState();
 }
 
 BOOL CDeviceLink::ConnectByTransport()
