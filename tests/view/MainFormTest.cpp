@@ -189,19 +189,20 @@ protected:
         QApplication::setActiveWindow(view.get());
     }
 
-    // A write of output channel c's basic slot carrying gain code g.
-    bool DeviceGotGain(int c, int gain)
+    // A write of output channel c's slot carrying value in the 16 bits at byte.
+    bool DeviceGot(int c, int slot, int byte, int value)
     {
         return sim.WaitFor(
             [&](const devsim::CDevSimState& s) {
                 for (const auto& r : s.requests)
-                    if (r.IsWrite() && r.block == kBlockOutput && r.item == c && r.slot == kBasicSlot &&
-                        r.payload.size() == 8 && GetI16(r.payload.data() + kBasicGainByte) == gain)
+                    if (r.IsWrite() && r.block == kBlockOutput && r.item == c && r.slot == slot &&
+                        r.payload.size() == 8 && GetI16(r.payload.data() + byte) == value)
                         return true;
                 return false;
             },
             kPatienceMs);
     }
+    bool DeviceGotGain(int c, int gain) { return DeviceGot(c, kBasicSlot, kBasicGainByte, gain); }
 
     CKTV_OutData* Out(int c) { return model->GetOutput(c); }
 
@@ -312,6 +313,7 @@ TEST_F(MainFormTest, CrossoverIsHeldBelowTheLowPassAndCopiedToTheLinkGroup)
     for (int c : {0, 1}) {
         EXPECT_EQ(Out(c)->GetHighPass()->GetFrequency(), 5000) << c;
         EXPECT_EQ(Out(c)->GetLowPass()->GetFrequency(), 5000) << c;
+        EXPECT_TRUE(DeviceGot(c, CKTV_OutData::kCrossoverSlot, 0, 5000)) << "the high-pass reaches CH" << c + 1;
     }
     Type(view->Crossover().LowPassEdit(), QStringLiteral("100"));
     EXPECT_EQ(Out(1)->GetLowPass()->GetFrequency(), 5000) << "the low-pass stops at the high-pass";
