@@ -122,11 +122,24 @@ void CChannelStrip::RefreshChannelGain()
     m_pGainSlider->SetValue(gain);
 }
 
+// A linked gain change copies the whole basic item (phase, gain, equaliser mode), so
+// every partner shows all of it again, not the gain alone.
 void CChannelStrip::RefreshLinkedGain()
 {
+    bool currentFollowed = false;
     for (int j = 0; j < kLinkedChannels; ++j)
-        if (IsLinkedTo(m_nChannel, j))
-            m_form.Strip(j).RefreshChannelGain();
+        if (IsLinkedTo(m_nChannel, j)) {
+            m_form.Strip(j).RefreshBasic();
+            currentFollowed = currentFollowed || j == m_form.CurrentChannel();
+        }
+    if (currentFollowed)
+        m_form.RefreshEqModeShown();
+}
+
+void CChannelStrip::RefreshBasic()
+{
+    m_pPhase->SetCheck(Output()->GetPhase() ? TRUE : FALSE);
+    RefreshChannelGain();
 }
 
 void CChannelStrip::RefreshFromModel()
@@ -134,8 +147,7 @@ void CChannelStrip::RefreshFromModel()
     const CKTV_OutData* out = Output();
     m_pMute->SetCheck(out->GetOutputOn() ? TRUE : FALSE);
     m_pCurve->SetCheck(g_bCurveVisible[m_nChannel] ? TRUE : FALSE);
-    m_pPhase->SetCheck(out->GetPhase() ? TRUE : FALSE);
-    RefreshChannelGain();
+    RefreshBasic();
 }
 
 void CChannelStrip::RefreshGainText() { m_pGainEdit->UpdateText(); }

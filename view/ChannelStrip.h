@@ -35,7 +35,8 @@ public:
     // ---- refresh
     void RefreshFromModel();  // switch, curve button, phase, gain
     void RefreshChannelGain(); // spin and fader from the model's gain
-    void RefreshLinkedGain();  // the same for every channel linked with this one
+    void RefreshBasic();       // phase and gain: what a linked change copies
+    void RefreshLinkedGain();  // RefreshBasic for every channel linked with this one
     void RefreshGainText();   // the off text follows the language
     void ApplyLanguage(bool chinese);
 

@@ -25,6 +25,9 @@ public:
     virtual void RedrawGraph(int item) = 0;
     virtual void RefreshCrossover() = 0;
     virtual void RefreshOutputPage() = 0;
+    // The equaliser mode of the current channel changed behind the page's back (a linked
+    // change): the page and the mode button show it again.
+    virtual void RefreshEqModeShown() = 0;
     // An OK/Cancel question in the language of the moment; true for OK.
     virtual bool AskOkCancel(const QString& question) = 0;
 };

@@ -217,7 +217,11 @@ void CMivraView::BuildPage()
     m_pPage->ShowPage(false);
     connect(m_pPage.get(), &COutputDlg::allBypassShown, this, [this](bool on) { m_pEq->ShowAllBypass(on); });
     connect(m_pPage.get(), &COutputDlg::eqModeShown, this, [this](bool graphic) { m_pEq->ShowEqMode(graphic); });
-    connect(m_pPage.get(), &COutputDlg::channelReloaded, this, [this] { RefreshCrossover(); });
+    connect(m_pPage.get(), &COutputDlg::channelReloaded, this, [this] {
+        RefreshCrossover();
+        // A mode switch goes through the model's setter, which copies the basic item.
+        Strip(m_nCurChannel).RefreshLinkedGain();
+    });
     m_pEq->SetPageActions([this] { m_pPage->ToggleAllBypass(); }, [this] { m_pPage->SwitchEqMode(); });
     m_pKeys->SetTabTargets(m_pTab, m_pPage.get(), Strip(0).GainEdit());
 }
@@ -326,6 +330,17 @@ void CMivraView::RefreshCrossover()
     CKTV_OutData* out = m_pModel->GetOutput(m_nCurChannel);
     m_pEq->ShowAllBypass(out->UpdateAllBypassed() != FALSE);
     m_pEq->ShowEqMode(out->GetEqMode() != 0);
+}
+
+void CMivraView::RefreshEqModeShown()
+{
+    if (!m_pModel)
+        return;
+    const int mode = m_pModel->GetOutput(m_nCurChannel)->GetEqMode();
+    // Reloading the page's 31 bands is worth it only when the mode is not the one shown.
+    if (m_pPage && m_pPage->EqMode() != mode)
+        RefreshOutputPage();
+    m_pEq->ShowEqMode(mode != 0);
 }
 
 void CMivraView::RedrawGraph(int item) { m_pGraph->Redraw(item); }

@@ -60,6 +60,7 @@ public:
     void ApplyMode2Filters();
     void RefreshOutputPage() override;
     void RefreshCrossover() override;
+    void RefreshEqModeShown() override;
     void ApplyGraphChange(int item);
     void SetPresetName(const QString& name);
     void ShowPresetName();

@@ -285,6 +285,61 @@ TEST_F(MainFormTest, Ch3FaderWritesItsGainSlotAndALinkedChannelFollows)
     ExpectNoProtocolErrors();
 }
 
+// Every control of every strip against the model and the device's live image.
+void ExpectStripsShowModelAndDevice(CMivraView& view, CKTV_Data& model, const devsim::CDevSim& sim)
+{
+    constexpr int kBlockPhase = 249, kBlockGain = 250;
+    const devsim::CDevSimState device = sim.Snapshot();
+    for (int c = 0; c < kOutputChannels; ++c) {
+        const CKTV_OutData* out = model.GetOutput(c);
+        CChannelStrip& strip = view.Strip(c);
+        EXPECT_EQ(strip.MuteButton()->GetCheck() != FALSE, out->GetOutputOn() != 0) << "CH" << c + 1;
+        EXPECT_EQ(strip.PhaseButton()->GetCheck() != FALSE, out->GetPhase() != 0) << "CH" << c + 1;
+        EXPECT_EQ(strip.GainSpin()->GetPos32(), out->GetGain()) << "CH" << c + 1;
+        EXPECT_EQ(strip.GainSlider()->GetValue(), out->GetGain()) << "CH" << c + 1;
+        EXPECT_EQ(device.image[OutBlockOffset(c) + kBlockPhase], out->GetPhase()) << "CH" << c + 1;
+        EXPECT_EQ(GetI16(device.image.data() + OutBlockOffset(c) + kBlockGain), out->GetGain()) << "CH" << c + 1;
+    }
+    const bool graphic = model.GetOutput(g_nCurChannel)->GetEqMode() != 0;
+    EXPECT_EQ(view.EqCommands().EqModeButton()->GetCheck() != FALSE, graphic);
+    EXPECT_EQ(view.Page()->EqMode() != 0, graphic);
+}
+
+TEST_F(MainFormTest, ALinkedChangeShowsEveryValueTheModelCopiedToThePartner)
+{
+    Start(true);
+    view->Links().PairButton(0)->click(); // CH2 takes CH1's settings
+    Settle();
+    view->Strip(0).PhaseButton()->click(); // phase is not linked: CH2 keeps its own
+    ASSERT_NE(Out(0)->GetPhase(), Out(1)->GetPhase());
+
+    // A gain change copies the phase with it.
+    Type(view->Strip(0).GainEdit(), QStringLiteral("-12"));
+    ASSERT_EQ(Out(1)->GetPhase(), Out(0)->GetPhase());
+    ASSERT_TRUE(DeviceGotGain(1, 48));
+    ExpectStripsShowModelAndDevice(*view, *model, sim);
+
+    // From the partner's strip, with the current channel the one that follows.
+    view->Strip(1).PhaseButton()->click();
+    DragFader(view->Strip(1).GainSlider(), 20);
+    ASSERT_EQ(Out(0)->GetPhase(), Out(1)->GetPhase());
+    ASSERT_TRUE(DeviceGotGain(0, Out(0)->GetGain()));
+    ExpectStripsShowModelAndDevice(*view, *model, sim);
+
+    // The mode switch goes through the same copy.
+    view->Strip(0).PhaseButton()->click();
+    view->Page()->SetQuestion([](QWidget*, const QString&, bool) { return true; });
+    const int mode = Out(0)->GetEqMode();
+    view->EqCommands().EqModeButton()->click();
+    ASSERT_TRUE(SpinUntil([&] { return Out(1)->GetEqMode() != mode; }));
+    Settle();
+    ASSERT_EQ(Out(1)->GetPhase(), Out(0)->GetPhase());
+    ASSERT_TRUE(sim.WaitFor([&](const devsim::CDevSimState& s) { return s.image[OutBlockOffset(1) + 249] == Out(1)->GetPhase(); },
+                            kPatienceMs));
+    ExpectStripsShowModelAndDevice(*view, *model, sim);
+    ExpectNoProtocolErrors();
+}
+
 TEST_F(MainFormTest, DelayTypedInCentimetresGoesToTheDelayTableAndTheDevice)
 {
     Start(true);
