@@ -110,6 +110,35 @@ TEST_F(ProgramDlgTest, RefusedNamesSendNothingAndSayWhy)
     EXPECT_TRUE(WaitForBatchEnd());
 }
 
+// The names as the device read gave them: padded with spaces, where a typed name is
+// padded with zero bytes.
+TEST_F(ProgramDlgTest, NamesReadFromTheDeviceAreComparedLikeTypedOnes)
+{
+    Connect();
+    ASSERT_EQ(QByteArray(reinterpret_cast<const char*>(sim.Snapshot().groups[4].data()) + kOffName),
+              QByteArray("SIM GROUP 5"));
+    ASSERT_EQ(g_GroupImages[4][kOffName + 12], ' ') << "the read no longer pads with spaces";
+    struct Case {
+        int row;
+        const char* typed;
+        bool refused;
+    } cases[] = {
+        {2, "SIM GROUP 5", true},
+        {2, "SIM GROUP 5 ", true},  // trailing spaces are padding
+        {2, " SIM GROUP 5", false}, // leading ones are not
+        {4, "SIM GROUP 5", false},  // the group's own name
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        notes.clear();
+        auto dialog = Open();
+        ClickRow(*dialog, c.row);
+        StoreName(*dialog, QString::fromLatin1(c.typed));
+        EXPECT_EQ(notes, c.refused ? QStringList{QStringLiteral("Have been the same name!")} : QStringList{});
+        ASSERT_TRUE(WaitForBatchEnd());
+    }
+}
+
 TEST_F(ProgramDlgTest, ChineseMessagesFollowTheLanguage)
 {
     Connect();

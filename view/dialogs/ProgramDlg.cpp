@@ -15,7 +15,6 @@
 #include "controls/SxGroupBox.h"
 #include "controls/TextEdits.h"
 #include "link/LinkSession.h"
-#include "model/Conversions.h"
 #include "model/DeviceImage.h"
 #include "model/Globals.h"
 #include "view/dialogs/DialogMessages.h"
@@ -70,8 +69,6 @@ const CTextPair kDeleteQuestion{"是否删除本组数据?", "Are you delete thi
 
 // Group 10 keeps its name: the hidden save choice makes the edit read-only there.
 constexpr int kFixedNameGroup = 10;
-// Names count as equal when their first 13 bytes are.
-constexpr int kCompareBytes = 13;
 
 } // namespace
 
@@ -294,7 +291,7 @@ void CProgramDlg::OnStoreGroup()
     uint8_t field[kNameSize] = {};
     if (!PutGroupName(field, m_strName))
         return; // the edit lets no such name through
-    if (IsNameUsed(m_nCurGroup - 1, field, TRUE, kCompareBytes)) {
+    if (IsGroupNameUsed(m_nCurGroup, field)) {
         RefuseName(kSameName.chinese, kSameName.english, true);
         return;
     }
