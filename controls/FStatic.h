@@ -9,6 +9,9 @@
 // The graph hands the model its plot rectangle once, draws what the model holds, passes
 // the pointer to the filters' drag routines, and tells its view about a change at most
 // once per 50 ms.
+//
+// Its sources follow its three roles: FStatic.cpp the set-up, layout and redraw,
+// FStaticDrawing.cpp the painting, FStaticMouse.cpp the hover and the drags.
 
 #include <QImage>
 #include <QStaticText>
@@ -111,6 +114,7 @@ private:
     int PartnerFrequency(const CFilter* crossover) const;
     void UpdateCursorShape();
 
+    void PrepareMarkers();
     void PrepareAxisTexts();
     void RenderFrame(QPainter& p) const;
     void RenderPlot(QPainter& p);
