@@ -9,13 +9,16 @@
 #include <QString>
 
 #include "app/AppGlobals.h"
+#include "app/Language.h"
 #include "app/MainFrame.h"
 #include "controls/ControlMessages.h"
 #include "link/LinkSession.h"
 #include "link/Transport.h"
 #include "link/TransportSettings.h"
+#include "model/Globals.h"
 #include "model/ModelNotify.h"
 #include "platform/Settings.h"
+#include "view/MainFormDialogs.h"
 #include "view/MivraView.h"
 #include "view/PresetCommands.h"
 #include "view/dialogs/DialogHost.h"
@@ -52,7 +55,8 @@ std::unique_ptr<IDialogHost> MakeDialogHost(CMivraView& view, CKTV_Data& model, 
 {
     if (!session)
         return nullptr;
-    std::unique_ptr<CDialogHost> host = CDialogHost::ForMainForm(view, model, *session);
+    std::unique_ptr<CDialogHost> host = MakeMainFormDialogHost(view, model, *session);
+    host->SetSystemReadsChinese([] { return ChineseFromLcid(g_nSystemLcid) != 0; });
     // The form's hidden mode-file buttons run the host's file commands.
     CPresetCommands* files = host->Files();
     view.SetModeFileCommands([files](bool save) {

@@ -1,10 +1,11 @@
 #include "view/MsgBox.h"
 
 #include <QMessageBox>
-#include <QPushButton>
 
 #include "controls/ControlMessages.h"
 #include "model/Globals.h"
+#include "view/MainTexts.h"
+#include "view/PlainBox.h"
 
 CMsgBox::CMsgBox() : QWidget(nullptr)
 {
@@ -36,11 +37,9 @@ void CMsgBox::CreateIfNeeded(QWidget* parent)
 void CMsgBox::ShowTimed(const QString& text)
 {
     QMessageBox box(parentWidget());
-    box.setWindowTitle(QString::fromStdString(g_strWindowTitle));
-    box.setTextFormat(Qt::PlainText);
-    box.setText(text);
-    QPushButton* ok = box.addButton(QMessageBox::Ok);
-    ok->setText(g_bChinese ? QStringLiteral("确定") : QStringLiteral("OK"));
+    PreparePlainBox(box, false, text);
+    box.setIcon(QMessageBox::NoIcon);
+    box.addButton(Text(MainText::ButtonOk, g_bChinese != 0), QMessageBox::AcceptRole);
     m_pBox = &box;
     m_timer.start();
     box.exec();

@@ -16,6 +16,7 @@
 #include "controls/TextEdits.h"
 #include "link/FirmwareUpdate.h"
 #include "view/FileChooser.h"
+#include "view/MainFormDialogs.h"
 #include "view/MivraView.h"
 #include "view/Toolbar.h"
 #include "view/NoticeOwner.h"
@@ -54,7 +55,7 @@ TEST_F(HostDlgTest, EnterAndEscapeNeverEndADialogAndMoveTheFocusHome)
     CDelayDlgActions delayActions;
     std::vector<std::function<std::unique_ptr<CTuningDialog>()>> makers = {
         [&] { return std::make_unique<CCurSYSDlg>(model, *session); },
-        [&] { return std::make_unique<CVersionDlg>(*session, std::function<void()>{}); },
+        [&] { return std::make_unique<CVersionDlg>(*session, CVersionDlgActions{}); },
         [&] { return std::make_unique<CUpgradeDlg>(*session); },
         [&] { return std::make_unique<CConnectDlg>(*session, std::vector<SerialPortInfo>{}); },
         [&] { return std::make_unique<CDelayDlg>(delayActions); },
@@ -162,7 +163,7 @@ TEST_F(HostDlgTest, ProgramsHostOffersTheLastRunsFirmwareFileAndKeepsTheMonitorH
 {
     WriteSetting(kFirmwareSettingsKey, kFirmwareNameValue, "/media/usb/last.bin");
     CMivraView view;
-    auto host = CDialogHost::ForMainForm(view, model, *session);
+    auto host = MakeMainFormDialogHost(view, model, *session);
     QString shown;
     host->SetRunner([&](QDialog& d) {
         shown = static_cast<CUpgradeDlg&>(d).PathEdit()->text();
@@ -178,7 +179,7 @@ TEST_F(HostDlgTest, ProgramsHostTiesTheFileCommandsTheGroupDialogAndTheNoticeToT
 {
     CMivraView view;
     view.OnInitialUpdate(&model, session.get(), nullptr);
-    auto host = CDialogHost::ForMainForm(view, model, *session);
+    auto host = MakeMainFormDialogHost(view, model, *session);
     ASSERT_NE(host->Files(), nullptr);
     emit host->Files()->presetNameChanged(QStringLiteral("From a file"));
     EXPECT_EQ(view.Toolbar().PresetNameEdit()->text(), QStringLiteral("From a file"));

@@ -5,18 +5,13 @@
 #include <QTest>
 
 #include "DlgTestSupport.h"
-#include "app/Language.h"
 #include "controls/TextEdits.h"
 #include "controls/TransparentStatic.h"
 #include "view/dialogs/VersionDlg.h"
 
 namespace {
 
-class VersionDlgTest : public dlgtest::ConnectedDialogTest {
-protected:
-    ~VersionDlgTest() override { g_nSystemLcid = m_lcid; }
-    int m_lcid = g_nSystemLcid;
-};
+using VersionDlgTest = dlgtest::ConnectedDialogTest;
 
 TEST_F(VersionDlgTest, ShowsTheIdentificationAndSerialTheDeviceReported)
 {
@@ -44,15 +39,17 @@ TEST_F(VersionDlgTest, TwelfthIdentificationByteIsNeverShown)
 TEST_F(VersionDlgTest, ToggleSwitchesTheProgramsLanguageAndNamesTheOtherOne)
 {
     struct Case {
-        int lcid;
+        bool systemChinese;
         const char* offered;
-    } cases[] = {{kLcidChinesePrC, "中文"}, {1033, "Chinese"}};
+    } cases[] = {{true, "中文"}, {false, "Chinese"}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.lcid);
-        g_nSystemLcid = c.lcid;
+        SCOPED_TRACE(c.offered);
         g_bChinese = 1;
         int changes = 0;
-        CVersionDlg dialog(*session, [&] { ++changes; });
+        CVersionDlgActions actions;
+        actions.languageChanged = [&] { ++changes; };
+        actions.systemReadsChinese = [&] { return c.systemChinese; };
+        CVersionDlg dialog(*session, std::move(actions));
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("帮助"));
         EXPECT_EQ(dialog.LanguageButton()->text(), QStringLiteral("English"));
         EXPECT_EQ(dialog.FirmwareButton()->text(), QStringLiteral("设备固件更新"));

@@ -6,9 +6,7 @@
 #include "link/FirmwareUpdate.h"
 #include "link/LinkSession.h"
 #include "link/PortList.h"
-#include "view/MivraView.h"
 #include "view/PresetCommands.h"
-#include "view/dialogs/DialogMessages.h"
 #include "view/dialogs/ConnectDlg.h"
 #include "view/dialogs/CurSYSDlg.h"
 #include "view/dialogs/DelayDlg.h"
@@ -35,31 +33,10 @@ CDialogHost::CDialogHost(CKTV_Data& model, CLinkSession& session, CPresetCommand
 
 CDialogHost::~CDialogHost() = default;
 
-std::unique_ptr<CDialogHost> CDialogHost::ForMainForm(CMivraView& view, CKTV_Data& model, CLinkSession& session)
+std::unique_ptr<CDialogHost> CDialogHost::WithOwnFiles(CKTV_Data& model, CLinkSession& session,
+                                                      std::unique_ptr<CPresetCommands> files, CMainFormActions form)
 {
-    auto files = std::make_unique<CPresetCommands>(model, session);
-    files->SetDialogParent(&view);
-    CMivraView* form = &view;
-    QObject::connect(files.get(), &CPresetCommands::presetNameChanged, form, &CMivraView::SetPresetName);
-    QObject::connect(files.get(), &CPresetCommands::refreshControls, form, &CMivraView::RefreshControls);
-    QObject::connect(files.get(), &CPresetCommands::applyListeningPosition, form,
-                     [form] { form->ApplyListeningPosition(0, FALSE); });
-    QObject::connect(files.get(), &CPresetCommands::selectListeningPosition, form,
-                     &CMivraView::SelectListeningPosition);
-    QObject::connect(files.get(), &CPresetCommands::message, form,
-                     [form](const QString& text) { ShowDialogNote(form, text); });
-
-    CMainFormActions actions;
-    actions.applyLanguage = [form] {
-        form->ApplyLanguage();
-        form->RefreshDelayLabels();
-    };
-    actions.showPresetName = [form] { form->ShowPresetName(); };
-    actions.setChannelDelay = [form](int steps, int channel) { form->SetChannelDelay(steps, channel); };
-    actions.selectListeningPosition = [form](int position) { form->SelectListeningPosition(position); };
-    actions.updateDelayLabels = [form] { form->RefreshDelayLabels(); };
-
-    auto host = std::make_unique<CDialogHost>(model, session, files.get(), std::move(actions));
+    auto host = std::make_unique<CDialogHost>(model, session, files.get(), std::move(form));
     host->m_ownFiles = std::move(files);
     host->m_lockMonitor = std::make_unique<CLockDataDlg>(); // owned here, not by the form
     // The firmware file of the last run, for the firmware dialog's path edit.
@@ -97,7 +74,10 @@ void CDialogHost::OpenVersionDialog(QWidget* parent)
 {
     int result = 0;
     {
-        CVersionDlg dialog(m_session, [this] { Call(m_form.applyLanguage); }, parent);
+        CVersionDlgActions actions;
+        actions.languageChanged = [this] { Call(m_form.applyLanguage); };
+        actions.systemReadsChinese = m_systemReadsChinese;
+        CVersionDlg dialog(m_session, std::move(actions), parent);
         result = Run(dialog);
     }
     if (result == QDialog::Accepted)

@@ -7,8 +7,8 @@
 //   CDialogHost host(model, session, presetCommands, formActions);
 //   view.SetDialogHost(&host);
 // or, for the running program, one host that owns the file commands and ties them and
-// the dialogs to the main form:
-//   auto host = CDialogHost::ForMainForm(view, model, session);
+// the dialogs to the main form (view/MainFormDialogs.h):
+//   auto host = MakeMainFormDialogHost(view, model, session);
 
 #include <functional>
 #include <memory>
@@ -18,7 +18,6 @@
 class CKTV_Data;
 class CLockDataDlg;
 class CLinkSession;
-class CMivraView;
 class CPresetCommands;
 class QDialog;
 
@@ -40,9 +39,10 @@ public:
     CDialogHost(CKTV_Data& model, CLinkSession& session, CPresetCommands* files, CMainFormActions form = {});
     ~CDialogHost() override;
 
-    // The program's host: its own file commands, whose results the main form shows, and
-    // the main form's operations behind the dialogs' callbacks.
-    static std::unique_ptr<CDialogHost> ForMainForm(CMivraView& view, CKTV_Data& model, CLinkSession& session);
+    // The program's host: it owns the file commands and the communication monitor, and
+    // the firmware dialog starts from the firmware file of the last run.
+    static std::unique_ptr<CDialogHost> WithOwnFiles(CKTV_Data& model, CLinkSession& session,
+                                                     std::unique_ptr<CPresetCommands> files, CMainFormActions form);
     CPresetCommands* Files() const { return m_pFiles; }
     // The communication monitor of the program's host: made hidden with it, shown only
     // through its ShowMonitor. Null for other hosts.
@@ -50,6 +50,9 @@ public:
 
     void SetRunner(Runner runner) { m_runner = std::move(runner); }
     void SetFormActions(CMainFormActions form) { m_form = std::move(form); }
+    // Whether the system's own language is Chinese (the help dialog names the languages
+    // by it); unset, it is not.
+    void SetSystemReadsChinese(std::function<bool()> ask) { m_systemReadsChinese = std::move(ask); }
 
     void OpenSystemDialog(QWidget* parent) override;
     void OpenProgramDialog(QWidget* parent) override;
@@ -70,5 +73,6 @@ private:
     std::unique_ptr<CLockDataDlg> m_lockMonitor;
     CPresetCommands* m_pFiles;
     CMainFormActions m_form;
+    std::function<bool()> m_systemReadsChinese;
     Runner m_runner;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // The dialogs' own message boxes: a note with OK, and a question with OK and Cancel.
 // Tests put a sink in place of the boxes and answer the questions themselves. The boxes
-// show their text as it stands (plain text), their buttons in the interface language.
+// are the program's plain-text box (view/PlainBox.h), their buttons in the interface language.
 
 #include <functional>
 
@@ -18,8 +18,3 @@ void SetDialogMessageSink(CDialogMessageSink sink);
 
 void ShowDialogNote(QWidget* parent, const QString& text);
 bool AskDialogQuestion(QWidget* parent, const QString& text);
-
-// The box behind them, in the window's title: an accepting button and, unless its text is
-// empty, a rejecting one; true when the accepting one closed it.
-bool RunPlainBox(QWidget* parent, bool question, const QString& text, const QString& accept,
-                 const QString& reject = {});

@@ -3,7 +3,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/Language.h"
 #include "controls/ControlMessages.h"
 #include "controls/HyLink.h"
 #include "controls/SkinTable.h"
@@ -28,18 +27,17 @@ const char* const kSoftwareVersion = "PNQZ-AV1.05    2016";
 const char* const kSerialPrefix = "S/N:";
 
 // What the language button offers: the other language, named as a user of this system reads it.
-QString LanguageButtonText(bool chinese)
+QString LanguageButtonText(bool chinese, bool systemChinese)
 {
     if (chinese)
         return QStringLiteral("English");
-    return g_nSystemLcid == kLcidChinesePrC ? QStringLiteral("中文") : QStringLiteral("Chinese");
+    return systemChinese ? QStringLiteral("中文") : QStringLiteral("Chinese");
 }
 } // namespace
 
-CVersionDlg::CVersionDlg(CLinkSession& session, std::function<void()> languageChanged,
-                         QWidget* parent)
+CVersionDlg::CVersionDlg(CLinkSession& session, CVersionDlgActions actions, QWidget* parent)
     : CTuningDialog(CDialogUnits::Arial10(), kWidth, kHeight, parent), m_session(session),
-      m_languageChanged(std::move(languageChanged))
+      m_actions(std::move(actions))
 {
     CreateControls();
     m_session.Link().SetFirmwareMode(false);
@@ -99,13 +97,13 @@ void CVersionDlg::ApplyTexts(bool opening)
     setWindowTitle(PickText(opening ? kOpeningCaption : kToggledCaption, chinese));
     m_pQuit->setText(PickText(kQuit, chinese));
     m_pFirmware->setText(PickText(kFirmware, chinese));
-    m_pLanguage->setText(LanguageButtonText(chinese));
+    m_pLanguage->setText(LanguageButtonText(chinese, m_actions.systemReadsChinese && m_actions.systemReadsChinese()));
 }
 
 void CVersionDlg::OnToggleLanguage()
 {
     g_bChinese = g_bChinese ? 0 : 1;
     ApplyTexts(false);
-    if (m_languageChanged)
-        m_languageChanged();
+    if (m_actions.languageChanged)
+        m_actions.languageChanged();
 }

@@ -26,12 +26,16 @@ inline constexpr int IDC_LANGUAGE_BUTTON = 2278;
 inline constexpr int IDC_SERIAL_EDIT = 2298;
 inline constexpr int IDB_VERSION_PICTURE = 382;
 
+// What the dialog asks of the program around it; an empty entry does nothing (or says no).
+struct CVersionDlgActions {
+    std::function<void()> languageChanged;    // the main form takes the new language
+    std::function<bool()> systemReadsChinese; // the system's own language is Chinese
+};
+
 class CVersionDlg : public CTuningDialog {
     Q_OBJECT
 public:
-    // languageChanged: the main form takes the new language (its texts and delay labels).
-    CVersionDlg(CLinkSession& session, std::function<void()> languageChanged,
-                QWidget* parent = nullptr);
+    CVersionDlg(CLinkSession& session, CVersionDlgActions actions, QWidget* parent = nullptr);
 
     void OnToggleLanguage();
 
@@ -49,7 +53,7 @@ private:
     void ApplyTexts(bool opening);
 
     CLinkSession& m_session;
-    std::function<void()> m_languageChanged;
+    CVersionDlgActions m_actions;
     QPushButton* m_pFirmware = nullptr;
     QPushButton* m_pQuit = nullptr;
     QPushButton* m_pLanguage = nullptr;

@@ -21,7 +21,7 @@
 #include "model/KTV_Data.h"
 #include "model/KTV_OutData.h"
 #include "view/LinkedChannels.h"
-#include "view/dialogs/DialogMessages.h"
+#include "view/PlainBox.h"
 #include "view/output/BandStrip.h"
 #include "view/output/ChannelPanel.h"
 #include "view/output/OutputTexts.h"

@@ -1,0 +1,26 @@
+#include "view/PlainBox.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "model/Globals.h"
+
+void PreparePlainBox(QMessageBox& box, bool question, const QString& text)
+{
+    box.setWindowTitle(QString::fromStdString(g_strWindowTitle));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    box.setIcon(question ? QMessageBox::Question : QMessageBox::Information);
+}
+
+bool RunPlainBox(QWidget* parent, bool question, const QString& text, const QString& accept, const QString& reject)
+{
+    QMessageBox box(parent);
+    PreparePlainBox(box, question, text);
+    QPushButton* yes = box.addButton(accept, QMessageBox::AcceptRole);
+    if (!reject.isEmpty())
+        box.addButton(reject, QMessageBox::RejectRole);
+    box.setDefaultButton(yes);
+    box.exec();
+    return box.clickedButton() == yes;
+}
