@@ -7,6 +7,10 @@
 // draws and hit-tests. It carries its own change flag, which the model's change scan
 // reads.
 //
+// One class over four source files, by role: Filter.cpp (values and setters),
+// FilterTexts.cpp (texts and the label), FilterCurve.cpp (response and polygon rows) and
+// FilterHandles.cpp (handles and dragging).
+//
 // No lock of its own: callers on either thread hold g_csSendQueue around every access.
 
 #include <cstdint>
@@ -33,6 +37,19 @@ public:
     static constexpr int kRoleRear = 7;      // CH3 (SL), CH6 (ULF)
     static constexpr int kRoleFrontRight = 8; // CH2 (FR), CH5 (Center)
     static constexpr int kRoleFrontLeft = 9;  // CH1 (FL), CH4 (SR)
+
+    // Ranges and steps of the values.
+    static constexpr int kLowestHz = 20;
+    static constexpr int kHighestHz = 20000;
+    static constexpr double kGainStepDb = 0.1;
+    static constexpr double kGainFloorDb = -20.0;
+    static constexpr double kGainCeilingDb = 20.0;
+    static constexpr double kBandwidthStep = 0.01;
+    static constexpr double kBandwidthMin = 0.05;
+    static constexpr double kBandwidthMax = 3.0;
+    // Gains far outside the plot (or not numbers at all, from values no control produces)
+    // still give a row that an int holds.
+    static constexpr double kPlotDbLimit = 10000.0;
 
     static constexpr int kSlopeOff = 7;        // crossover slope index that passes everything
     static constexpr int kDeviceGainZero = 200; // device gain index of 0 dB
@@ -185,6 +202,7 @@ public:
     BOOL DragCrossover(CPoint point, int partnerFrequency);
 
 private:
+    static uint64_t NewPowerRevision();
     void MarkChanged();
     void UpdateHandles();
     void UpdatePolygonRows() const;
