@@ -8,7 +8,6 @@
 #include <algorithm>
 
 #include "controls/ControlMessages.h"
-#include "controls/NumEdit.h"
 #include "controls/SkinTable.h"
 #include "model/Conversions.h"
 
@@ -164,9 +163,9 @@ void CBitmapSlider::SetFrequency(int f)
     SetPos(m_nPos);
 }
 
-void CBitmapSlider::SetLinkedEdit(CNumEdit* edit)
+void CBitmapSlider::SetLinkedEdit(CLinkedFocus* edit)
 {
-    m_pLinkedEdit = edit;
+    m_linkedEdit.Set(edit);
 }
 
 void CBitmapSlider::SetActive(BOOL on)
@@ -334,8 +333,7 @@ void CBitmapSlider::wheelEvent(QWheelEvent* e)
 void CBitmapSlider::focusInEvent(QFocusEvent* e)
 {
     QWidget::focusInEvent(e);
-    if (m_pLinkedEdit)
-        m_pLinkedEdit->SetHighlight(TRUE);
+    m_linkedEdit.Tell(TRUE);
     m_bFocused = TRUE;
     Post(WM_SLIDER_MOVING);
     update();
@@ -344,8 +342,7 @@ void CBitmapSlider::focusInEvent(QFocusEvent* e)
 void CBitmapSlider::focusOutEvent(QFocusEvent* e)
 {
     QWidget::focusOutEvent(e);
-    if (m_pLinkedEdit)
-        m_pLinkedEdit->SetHighlight(FALSE);
+    m_linkedEdit.Tell(FALSE);
     m_bFocused = FALSE;
     update();
 }

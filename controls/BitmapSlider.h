@@ -5,18 +5,16 @@
 // (at most every 50 ms while dragged) and WM_SLIDER_MOVED (release, key, wheel).
 
 #include <QImage>
-#include <QPointer>
 #include <QWidget>
 
 #include <memory>
 
+#include "controls/LinkedFocus.h"
 #include "controls/RepeatTimer.h"
 #include "controls/SliderGeometry.h"
 #include "platform/Types.h"
 
-class CNumEdit;
-
-class CBitmapSlider : public QWidget {
+class CBitmapSlider : public QWidget, public CLinkedFocus {
     Q_OBJECT
 public:
     static constexpr int kMoveTimerMs = 50;
@@ -40,9 +38,12 @@ public:
     int GetValue() const { return m_nMax - m_nPos; }
     void SetFrequency(int f);
     void SetValueMode(int mode) { m_nValueMode = mode; }
-    void SetLinkedEdit(CNumEdit* edit);
+    // The edit of the fader's value, highlighted while the fader has the focus.
+    void SetLinkedEdit(CLinkedFocus* edit);
     void SetActive(BOOL on);
     BOOL IsActive() const { return m_bFocused; }
+    void PartnerFocusChanged(BOOL focused) override { SetActive(focused); }
+    QObject* FocusObject() override { return this; }
     BOOL IsDragging() const { return m_bDragging; }
 
     // Thumb centre pixel of the current position (along the travel).
@@ -72,7 +73,7 @@ private:
     void OnMoveTimer();
     int Along(const QPoint& p) const { return m_bVertical ? p.y() : p.x(); }
 
-    QPointer<CNumEdit> m_pLinkedEdit;
+    CFocusLink m_linkedEdit;
     int m_nValueMode = 0;
     int m_nMax = 100;
     int m_nMin = 0;

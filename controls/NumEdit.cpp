@@ -3,13 +3,12 @@
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
 
-#include "controls/BitmapSlider.h"
 #include "controls/ControlMessages.h"
-#include "controls/NumSpin.h"
 #include "model/Globals.h"
 
 namespace {
@@ -46,9 +45,9 @@ NumKindParams CNumEdit::Params() const
     return p;
 }
 
-void CNumEdit::SetLinkedWnd(CBitmapSlider* slider)
+void CNumEdit::SetLinkedWnd(CLinkedFocus* slider)
 {
-    m_pLinkedSlider = slider;
+    m_linkedSlider.Set(slider);
 }
 
 void CNumEdit::SetKind(int kind, const QString& unit)
@@ -162,8 +161,7 @@ void CNumEdit::focusInEvent(QFocusEvent* e)
     m_bHighlighted = TRUE;
     ApplyLook();
     InvalidateParentArea();
-    if (m_pLinkedSlider)
-        m_pLinkedSlider->SetActive(TRUE);
+    m_linkedSlider.Tell(TRUE);
     if (isReadOnly())
         deselect();
     else
@@ -177,8 +175,7 @@ void CNumEdit::focusOutEvent(QFocusEvent* e)
     m_bHighlighted = FALSE;
     ApplyLook();
     InvalidateParentArea();
-    if (m_pLinkedSlider)
-        m_pLinkedSlider->SetActive(FALSE);
+    m_linkedSlider.Tell(FALSE);
 }
 
 void CNumEdit::mousePressEvent(QMouseEvent* e)
@@ -230,8 +227,9 @@ void CNumEdit::mouseDoubleClickEvent(QMouseEvent* e)
 void CNumEdit::keyPressEvent(QKeyEvent* e)
 {
     // The bound spin has the arrow-key style: Up and Down in the box step it.
-    if (m_pSpin && (e->key() == Qt::Key_Up || e->key() == Qt::Key_Down)) {
-        m_pSpin->StepFromKey(e->key() == Qt::Key_Up ? +1 : -1);
+    if ((e->key() == Qt::Key_Up || e->key() == Qt::Key_Down) &&
+        isSignalConnected(QMetaMethod::fromSignal(&CNumEdit::ArrowKeyStep))) {
+        emit ArrowKeyStep(e->key() == Qt::Key_Up ? +1 : -1);
         return;
     }
     const QString typed = e->text();

@@ -7,16 +7,13 @@
 
 #include <QColor>
 #include <QLineEdit>
-#include <QPointer>
 #include <QString>
 
+#include "controls/LinkedFocus.h"
 #include "controls/NumEditKind.h"
 #include "platform/Types.h"
 
-class CBitmapSlider;
-class CNumSpin;
-
-class CNumEdit : public QLineEdit {
+class CNumEdit : public QLineEdit, public CLinkedFocus {
     Q_OBJECT
 public:
     static inline const QColor kHighlightColour{137, 172, 209};
@@ -39,13 +36,19 @@ public:
     void SetHighlight(BOOL on);
     BOOL IsHighlighted() const { return m_bHighlighted; }
     void SetCustomColors(BOOL on);
-    void SetLinkedWnd(CBitmapSlider* slider);
+    // The fader whose focused look follows this edit's focus.
+    void SetLinkedWnd(CLinkedFocus* slider);
+    void PartnerFocusChanged(BOOL focused) override { SetHighlight(focused); }
+    QObject* FocusObject() override { return this; }
 
     NumKindParams Params() const;
 
 signals:
     // WM_COMMAND with the control's id, sent before the caller goes on.
     void Command(int id);
+    // Up (+1) or Down (-1) pressed in the box: the bound spin steps as its arrows do.
+    // The key stays with the box while no spin listens.
+    void ArrowKeyStep(int delta);
 
 protected:
     void focusInEvent(QFocusEvent* e) override;
@@ -59,14 +62,12 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
-    friend class CNumSpin;
     void Commit();
     void ApplyLook();
     void InvalidateParentArea();
     void SendCommand();
 
-    QPointer<CBitmapSlider> m_pLinkedSlider;
-    QPointer<CNumSpin> m_pSpin; // the spin bound to this edit, for its arrow keys
+    CFocusLink m_linkedSlider;
     int m_nValue = 0;
     int m_nKind = 0;
     int m_nMax = 0;

@@ -37,19 +37,15 @@ CNumSpin::CNumSpin(QWidget* parent) : QWidget(parent)
     resize(14, 20);
 }
 
-CNumSpin::~CNumSpin()
-{
-    if (m_pBuddy && m_pBuddy->m_pSpin == this)
-        m_pBuddy->m_pSpin = nullptr;
-}
+CNumSpin::~CNumSpin() = default;
 
 void CNumSpin::SetBuddyEdit(CNumEdit* edit)
 {
-    if (m_pBuddy && m_pBuddy->m_pSpin == this)
-        m_pBuddy->m_pSpin = nullptr;
+    if (m_pBuddy)
+        disconnect(m_pBuddy, &CNumEdit::ArrowKeyStep, this, nullptr);
     m_pBuddy = edit;
     if (edit)
-        edit->m_pSpin = this;
+        connect(edit, &CNumEdit::ArrowKeyStep, this, &CNumSpin::StepFromKey);
 }
 
 void CNumSpin::GetRange32(int& lower, int& upper) const
