@@ -4,8 +4,17 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include "view/dialogs/DialogMessages.h"
+#include "view/dialogs/TuningDialog.h"
+
 namespace {
 constexpr const char* kDataFolderName = "DataFile";
+const CTextPair kReplaceQuestion{"%1 已存在。\n要替换它吗?", "%1 already exists.\nDo you want to replace it?"};
+} // namespace
+
+bool IFileChooser::ConfirmReplace(const std::string& path, QWidget* parent)
+{
+    return AskDialogQuestion(parent, PickText(kReplaceQuestion).arg(QString::fromStdString(path)));
 }
 
 std::optional<std::string> CDialogFileChooser::Choose(const CFileRequest& request, QWidget* parent)

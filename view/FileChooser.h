@@ -27,6 +27,9 @@ public:
     // lets the user name a new file and asks before replacing an existing one; an
     // open dialog offers only existing files.
     virtual std::optional<std::string> Choose(const CFileRequest& request, QWidget* parent) = 0;
+    // Asked when a command is to replace a file other than the one the dialog asked
+    // about (it added the extension); true to replace. The dialogs' own question box.
+    virtual bool ConfirmReplace(const std::string& path, QWidget* parent);
 };
 
 class CDialogFileChooser : public IFileChooser {

@@ -74,6 +74,19 @@ std::optional<std::string> CPresetCommands::Ask(bool save, const QString& filter
     return m_chooser.Choose(request, m_pDialogParent);
 }
 
+std::optional<std::string> CPresetCommands::AskSavePath(const QString& filter, const QString& defaultSuffix,
+                                                        const std::string& extension)
+{
+    const auto chosen = Ask(true, filter, defaultSuffix);
+    if (!chosen)
+        return std::nullopt;
+    const std::string path = WithExtension(*chosen, extension);
+    if (path != *chosen && QFileInfo::exists(QString::fromStdString(path)) &&
+        !m_chooser.ConfirmReplace(path, m_pDialogParent))
+        return std::nullopt;
+    return path;
+}
+
 void CPresetCommands::Tell(PresetMessage what) { emit message(QString::fromUtf8(PresetMessageText(what))); }
 
 void CPresetCommands::ReloadModel() { m_model.LoadFromImage(g_DeviceImage, kPresetFileLoadMode); }
@@ -89,16 +102,15 @@ void CPresetCommands::ResetDelaysFromImage()
 
 int CPresetCommands::SavePresetFile()
 {
-    const auto chosen = Ask(true, kFilterSavePreset, QString());
-    if (!chosen)
+    const auto path = AskSavePath(kFilterSavePreset, QString(), DotExtension(kJsonExtension));
+    if (!path)
         return 0;
-    const std::string path = WithExtension(*chosen, DotExtension(kJsonExtension));
     m_model.StoreToImage();
-    if (m_json.WriteSingle(path) != FileStatus::Ok) {
+    if (m_json.WriteSingle(*path) != FileStatus::Ok) {
         Tell(PresetMessage::SingleSaveFailed);
         return 0;
     }
-    emit presetNameChanged(FileTitle(path));
+    emit presetNameChanged(FileTitle(*path));
     return 1;
 }
 
@@ -131,10 +143,10 @@ int CPresetCommands::OpenPresetFile()
 
 int CPresetCommands::ChooseAllPresetsFile()
 {
-    const auto chosen = Ask(true, kFilterSavePreset, QString::fromLatin1(kJsonExtension));
-    if (!chosen)
+    const auto path = AskSavePath(kFilterSavePreset, QString::fromLatin1(kJsonExtension), DotExtension(kJsonExtension));
+    if (!path)
         return 0;
-    m_strAllPresetsPath = WithExtension(*chosen, DotExtension(kJsonExtension));
+    m_strAllPresetsPath = *path;
     m_strAllPresetsTitle = FileTitle(m_strAllPresetsPath);
     return 1;
 }
@@ -223,9 +235,9 @@ void CPresetCommands::OpenModeFile()
 
 void CPresetCommands::SaveModeFile()
 {
-    const auto chosen = Ask(true, kFilterMode, QString());
-    if (!chosen)
+    const auto path = AskSavePath(kFilterMode, QString(), kModeExtension);
+    if (!path)
         return;
-    if (::SaveModeFile(WithExtension(*chosen, kModeExtension)) != FileStatus::Ok)
+    if (::SaveModeFile(*path) != FileStatus::Ok)
         Tell(PresetMessage::ModeSaveFailed);
 }

@@ -83,6 +83,10 @@ signals:
 
 private:
     std::optional<std::string> Ask(bool save, const QString& filter, const QString& defaultSuffix);
+    // The path a save really writes: the chosen one with its extension. When adding the
+    // extension named another file that exists, the user is asked about that one.
+    std::optional<std::string> AskSavePath(const QString& filter, const QString& defaultSuffix,
+                                           const std::string& extension);
     void Tell(PresetMessage what);
     void ReloadModel();
     void ResetDelaysFromImage();

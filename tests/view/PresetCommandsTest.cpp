@@ -25,6 +25,7 @@
 #include "tools/devsim/DevSimHidDevice.h"
 #include "tests/view/ViewTestSupport.h"
 #include "view/PresetCommands.h"
+#include "view/dialogs/DialogMessages.h"
 
 namespace {
 
@@ -364,6 +365,58 @@ TEST_F(PresetCommandsTest, AModeFileBringsBackItsPositionAndDelays)
     EXPECT_TRUE(program.Messages().isEmpty());
 }
 
+// A name typed without its extension: the file that is really written is the one the
+// user is asked about, and declining keeps it as it was.
+TEST_F(PresetCommandsTest, SavesAskBeforeReplacingTheFileTheyReallyWrite)
+{
+    struct Case {
+        const char* typed;
+        const char* written;
+        bool (*save)(CPresetCommands&); // true when the command wrote or kept a target
+    };
+    auto savePreset = [](CPresetCommands& c) { return c.SavePresetFile() == 1; };
+    auto chooseAll = [](CPresetCommands& c) { return c.ChooseAllPresetsFile() == 1; };
+    auto saveMode = [](CPresetCommands& c) { return c.SaveModeFile(), true; };
+    const Case cases[] = {
+        {"DataFile/mine", "DataFile/mine.lumx", savePreset},
+        {"DataFile/all.v2", "DataFile/all.v2.lumx", chooseAll},
+        {"DataFile/seat", "DataFile/seat.trvb", saveMode},
+    };
+    const std::vector<uint8_t> old{'o', 'l', 'd'};
+    ASSERT_TRUE(QDir().mkpath(DataFolder()));
+    CProgram program;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString written = QString::fromStdString(File(c.written));
+        WriteFile(File(c.written), old);
+        auto contents = [&] {
+            QFile f(written);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+
+        program.chooser.replaceQuestions.clear();
+        program.chooser.replaceAnswer = false;
+        program.chooser.Answer(File(c.typed));
+        c.save(program.commands);
+        EXPECT_EQ(program.chooser.replaceQuestions, std::vector<std::string>{File(c.written)});
+        EXPECT_EQ(contents(), QByteArray("old")) << "declined, yet replaced";
+
+        program.chooser.replaceAnswer = true;
+        program.chooser.Answer(File(c.typed));
+        EXPECT_TRUE(c.save(program.commands));
+        if (c.save != chooseAll)
+            EXPECT_NE(contents(), QByteArray("old")) << "accepted, yet not replaced";
+
+        // Typed with its extension the dialog itself asked; no second question.
+        program.chooser.replaceQuestions.clear();
+        program.chooser.Answer(File(c.written));
+        EXPECT_TRUE(c.save(program.commands));
+        EXPECT_TRUE(program.chooser.replaceQuestions.empty());
+    }
+    EXPECT_EQ(program.commands.AllPresetsPath(), File("DataFile/all.v2.lumx"));
+    EXPECT_TRUE(program.Messages().isEmpty());
+}
+
 TEST_F(PresetCommandsTest, FileNameRules)
 {
     using namespace preset_names;
@@ -391,6 +444,20 @@ TEST_F(PresetCommandsTest, SaveDialogsTakeNewNamesAndAskBeforeReplacing)
     CFileRequest open;
     CDialogFileChooser::Configure(dialog, open);
     EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFile);
+
+    // The question about a file the command named itself, in the dialogs' own box.
+    QStringList asked;
+    SetDialogMessageSink({{}, [&](const QString& text) {
+        asked << text;
+        return false;
+    }});
+    CDialogFileChooser chooser;
+    EXPECT_FALSE(chooser.ConfirmReplace("/d/p.lumx", nullptr));
+    g_bChinese = TRUE;
+    chooser.ConfirmReplace("/d/p.lumx", nullptr);
+    SetDialogMessageSink({});
+    EXPECT_EQ(asked, (QStringList{"/d/p.lumx already exists.\nDo you want to replace it?",
+                                  QStringLiteral("/d/p.lumx 已存在。\n要替换它吗?")}));
 }
 
 } // namespace
