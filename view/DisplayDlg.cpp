@@ -7,6 +7,7 @@
 
 #include <array>
 
+#include "view/CaptionOnly.h"
 #include "view/NoticeOwner.h"
 #include "controls/ControlFonts.h"
 #include "controls/ControlMessages.h"
@@ -39,7 +40,7 @@ const Texts& Current() { return kTexts[g_bChinese ? 1 : 0]; }
 CDisplayDlg::CDisplayDlg(QWidget* owner) : QDialog(nullptr), m_pOwner(owner)
 {
     // Caption without a close box or system menu: the notice ends by itself.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    ShowCaptionOnly(this);
     setWindowTitle(QString::fromUtf8(kTexts[0].caption));
     setFixedSize(kSize);
     setAutoFillBackground(true);

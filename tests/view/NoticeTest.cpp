@@ -12,8 +12,16 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstring>
 #include <functional>
+#include <optional>
 
+#if __has_include(<xcb/xcb.h>)
+#include <QGuiApplication>
+#include <xcb/xcb.h>
+#endif
+
+#include "view/CaptionOnly.h"
 #include "view/NoticeOwner.h"
 #include "controls/FontStatic.h"
 #include "model/Globals.h"
@@ -135,6 +143,53 @@ TEST_F(NoticeTest, TheUserCannotCloseIt)
     EXPECT_FALSE(main.isEnabled());
     notice.HideProgress();
     EXPECT_TRUE(main.isEnabled());
+}
+
+// The frame hints an X11 window manager finds on a window; none off X11.
+std::optional<CFrameHints> FrameHintsOf(QWidget& window)
+{
+#if __has_include(<xcb/xcb.h>)
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection())
+        return std::nullopt;
+    xcb_connection_t* c = x11->connection();
+    const char name[] = "_MOTIF_WM_HINTS";
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, sizeof name - 1, name), nullptr);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, static_cast<xcb_window_t>(window.winId()), atom->atom, XCB_ATOM_ANY, 0, 5), nullptr);
+    std::free(atom);
+    CFrameHints hints{};
+    const bool whole = reply && xcb_get_property_value_length(reply) == int(sizeof hints);
+    if (whole)
+        std::memcpy(&hints, xcb_get_property_value(reply), sizeof hints);
+    std::free(reply);
+    return whole ? std::optional(hints) : std::nullopt;
+#else
+    (void)window;
+    return std::nullopt;
+#endif
+}
+
+TEST_F(NoticeTest, ShowsACaptionAndNoButtons)
+{
+    CDisplayDlg notice(&main);
+    g_bBulkTransfer = 1;
+    notice.ShowProgress(0);
+    const Qt::WindowFlags flags = notice.windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+    for (Qt::WindowType button : {Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint,
+                                  Qt::WindowMaximizeButtonHint, Qt::WindowCloseButtonHint,
+                                  Qt::WindowContextHelpButtonHint})
+        EXPECT_FALSE(flags.testFlag(button)) << std::hex << button;
+
+    // On X11 the window manager draws what the frame hints name (they must name the
+    // decorations: without them it draws every button).
+    if (const std::optional<CFrameHints> hints = FrameHintsOf(notice)) {
+        EXPECT_EQ(hints->flags & kHintDecorations, kHintDecorations);
+        EXPECT_EQ(hints->decorations, kDecorBorder | kDecorTitle);
+        EXPECT_EQ(hints->functions, kFunctionMove);
+    }
+    notice.HideProgress();
 }
 
 TEST_F(NoticeTest, TextsFollowTheLanguage)
