@@ -100,6 +100,14 @@ void CPresetCommands::ResetDelaysFromImage()
         m_model.GetOutput(c)->SetDelay(GetI16(g_DeviceImage + OutBlockOffset(c) + kOutBlockDelay));
 }
 
+// The worker's scan sends the field once the queue is empty, as for a listening-position
+// choice.
+void CPresetCommands::SendDelayField()
+{
+    if (m_session.IsConnected())
+        g_bDelayFieldPending = 1;
+}
+
 int CPresetCommands::SavePresetFile()
 {
     const auto path = AskSavePath(kFilterSavePreset, QString(), DotExtension(kJsonExtension));
@@ -136,6 +144,7 @@ int CPresetCommands::OpenPresetFile()
     }
     emit presetNameChanged(FileTitle(path));
     m_session.SendPresetToDevice(0, false);
+    SendDelayField(); // the preset write carries no listening positions
     ResetDelaysFromImage();
     emit refreshControls();
     return 1;
@@ -225,8 +234,7 @@ void CPresetCommands::OpenModeFile()
         Tell(PresetMessage::ModeReadFailed);
         return;
     }
-    if (m_session.IsConnected())
-        g_bDelayFieldPending = 1;
+    SendDelayField();
     int position = g_DelayField[kDelayLoadedPosition];
     if (position > kMaxListeningPosition)
         position = kMaxListeningPosition;

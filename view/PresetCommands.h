@@ -90,6 +90,7 @@ private:
     void Tell(PresetMessage what);
     void ReloadModel();
     void ResetDelaysFromImage();
+    void SendDelayField();
     void OnGroupsRead();
     void OnConnectionChanged(bool connected);
 

@@ -168,6 +168,36 @@ TEST_F(PresetCommandsTest, APresetSavedAndOpenedAgainBringsBackTheWholeImage)
     EXPECT_TRUE(program.Messages().isEmpty());
 }
 
+TEST_F(PresetCommandsTest, OpeningOnePresetSendsItsListeningPositionsToo)
+{
+    devsim::CDevSim sim;
+    devsim::CDevSimHidScope usb(sim);
+    CProgram program;
+    ASSERT_TRUE(program.Connect());
+    for (int p = 0; p < kListenPositions; ++p)
+        for (int c = 0; c < kOutputChannels; ++c)
+            PutI16(g_DelayField + DelayOffset(p, c), 100 * p + 10 * c + 5);
+    g_DelayField[kDelayCurrentPosition] = 2;
+    for (int c = 0; c < kOutputChannels; ++c)
+        program.model.GetOutput(c)->SetDelay(static_cast<int16_t>(200 + 10 * c + 5));
+    const std::vector<uint8_t> fileField = Bytes(g_DelayField, kDelayFieldSize);
+    program.chooser.Answer(File("DataFile/seats.lumx"));
+    ASSERT_EQ(program.commands.SavePresetFile(), 1);
+    ASSERT_TRUE(SpinUntil([] { return !g_bBulkTransfer.load(); }));
+    ASSERT_NE(Bytes(sim.Snapshot().delayField.data(), kDelayFieldSize), fileField);
+
+    std::memset(g_DelayField, 0, kDelayFieldSize);
+    program.chooser.Answer(File("DataFile/seats.lumx"));
+    ASSERT_EQ(program.commands.OpenPresetFile(), 1);
+    ASSERT_TRUE(sim.WaitFor(
+        [&](const devsim::CDevSimState& s) { return Bytes(s.delayField.data(), kDelayFieldSize) == fileField; },
+        kPatienceMs))
+        << "the device kept its own listening positions";
+    const auto state = sim.Snapshot();
+    for (int c = 0; c < kOutputChannels; ++c)
+        EXPECT_EQ(GetI16(state.image.data() + OutBlockOffset(c) + 252), 200 + 10 * c + 5) << "CH" << c + 1;
+}
+
 TEST_F(PresetCommandsTest, AllPresetsSavedFromOneDeviceAreDownloadedIntoAFreshOne)
 {
     devsim::CDevSim source;
