@@ -164,6 +164,9 @@ public:
     void TakeCycleClock() { m_cycleStart = std::chrono::steady_clock::now(); }
 
 private:
+    static constexpr int kNameItem = 0;         // system item: a group's name
+    static constexpr int kFirstDeviceGroup = 1;
+
     class CPort;
     struct COpening;
     enum class PendingConnect { None, Auto, Button };
