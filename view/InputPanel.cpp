@@ -7,6 +7,7 @@
 #include "controls/NumEdit.h"
 #include "controls/NumSpin.h"
 #include "controls/XPButton.h"
+#include "model/DeviceImage.h"
 #include "model/KTV_Data.h"
 #include "model/Music_InData.h"
 #include "view/ChannelStrip.h"
@@ -53,8 +54,13 @@ void CInputPanel::TakeGain(int v)
 void CInputPanel::OnInputGain()
 {
     if (ShowsOffText(m_pEdit)) {
-        Input()->SetGain(0); // the switch stays as it is
-        m_pSlider->SetValue(0);
+        // Off is gain 0 where the device allows it; above a raised floor the floor is the
+        // lowest the device keeps. The switch stays as it is.
+        int lower = 0, upper = 0;
+        m_pSpin->GetRange32(lower, upper);
+        Input()->SetGain(lower);
+        m_pSpin->SetPos32(lower);
+        m_pSlider->SetValue(lower);
         return;
     }
     const int v = m_pSpin->GetPos32();
@@ -64,7 +70,12 @@ void CInputPanel::OnInputGain()
 
 void CInputPanel::OnInputGainSlider(bool released)
 {
-    const int v = m_pSlider->GetValue();
+    // The fader's travel is the form's whole range; it stops at the device's limits.
+    int lower = 0, upper = 0;
+    m_pSpin->GetRange32(lower, upper);
+    const int v = std::clamp(m_pSlider->GetValue(), lower, upper);
+    if (v != m_pSlider->GetValue())
+        m_pSlider->SetValue(v);
     TakeGain(v);
     m_pSpin->SetPos32(v);
     if (released)
@@ -78,10 +89,26 @@ void CInputPanel::OnInputMute()
     m_pSwitch->SetCheck(on ? TRUE : FALSE);
 }
 
+void CInputPanel::ApplyDeviceLimits()
+{
+    // The image loader holds the music gain between these two system bytes, so a gain the
+    // form sent outside them would read back as another value after the next read.
+    const int lower = std::clamp<int>(g_SystemArea[kSysMusicGainMin], 0, kInputGainMax);
+    const int upper = std::clamp<int>(g_SystemArea[kSysMusicGainMax], lower, kInputGainMax);
+    int shownLower = 0, shownUpper = 0;
+    m_pSpin->GetRange32(shownLower, shownUpper);
+    if (shownLower == lower && shownUpper == upper)
+        return;
+    m_pSpin->SetRange32(lower, upper);
+}
+
 void CInputPanel::RefreshFromModel()
 {
+    ApplyDeviceLimits();
     const CMusic_InData* in = Input();
-    const int gain = std::clamp(in->GetGain(), 0, kInputGainMax);
+    int lower = 0, upper = 0;
+    m_pSpin->GetRange32(lower, upper);
+    const int gain = std::clamp(in->GetGain(), lower, upper);
     m_pSpin->SetPos32(gain);
     m_pSlider->SetValue(gain);
     m_pSwitch->SetCheck(in->GetSwitch() ? TRUE : FALSE);

@@ -1,6 +1,7 @@
 #pragma once
 // The input gain of the main form (music input 1): fader, edit with its hidden spin, and
-// the hidden input switch. Raising the gain from off turns the input on.
+// the hidden input switch. Raising the gain from off turns the input on. The range is
+// the form's 0..66 within the device's own music gain limits.
 
 #include <QObject>
 
@@ -19,6 +20,8 @@ public:
     void OnInputGain();
     void OnInputGainSlider(bool released);
     void OnInputMute();
+    // The gain range follows the music gain limits the device reported (system area).
+    void ApplyDeviceLimits();
     void RefreshFromModel();
     void RefreshGainText();
 

@@ -340,6 +340,57 @@ TEST_F(MainFormTest, ALinkedChangeShowsEveryValueTheModelCopiedToThePartner)
     ExpectNoProtocolErrors();
 }
 
+TEST_F(MainFormTest, TheInputGainStaysWithinTheLimitsTheDeviceReported)
+{
+    constexpr int kFloor = 50, kCeiling = 62; // -10 dB and +2 dB
+    constexpr int kMusicGain = kOffMusicBlock + 78;
+    {
+        uint8_t area[kSystemAreaSize];
+        std::memcpy(area, g_SystemArea, sizeof area);
+        area[kSysMusicGainMin] = kFloor;
+        area[kSysMusicGainMax] = kCeiling;
+        sim.SetSystemArea(area);
+    }
+    Start(true);
+    CInputPanel& in = view->Input();
+    int lower = 0, upper = 0;
+    in.GainSpin()->GetRange32(lower, upper);
+    EXPECT_EQ(lower, kFloor);
+    EXPECT_EQ(upper, kCeiling);
+
+    // Whatever the user asks, what goes to the device is what the next read brings back.
+    struct Ask {
+        std::function<void()> act;
+        int expected;
+    };
+    const Ask asks[] = {
+        {[&] { Type(in.GainEdit(), QStringLiteral("-40")); }, kFloor},
+        {[&] { Type(in.GainEdit(), QStringLiteral("+6")); }, kCeiling},
+        {[&] { Type(in.GainEdit(), QStringLiteral("OFF")); }, kFloor},
+        {[&] { DragFader(in.GainSlider(), -200); }, kCeiling},
+        {[&] { DragFader(in.GainSlider(), 200); }, kFloor},
+    };
+    for (const Ask& ask : asks) {
+        ask.act();
+        EXPECT_EQ(model->GetMusicInput(0)->GetGain(), ask.expected);
+        EXPECT_EQ(in.GainSpin()->GetPos32(), ask.expected);
+        EXPECT_EQ(in.GainSlider()->GetValue(), ask.expected);
+    }
+    Type(in.GainEdit(), QStringLiteral("-7"));
+    ASSERT_EQ(model->GetMusicInput(0)->GetGain(), 53);
+    ASSERT_TRUE(sim.WaitFor([](const devsim::CDevSimState& s) { return GetI16(s.image.data() + kMusicGain) == 53; }, kPatienceMs));
+
+    // Read back: the form shows what the device holds.
+    session->ConnectButton(); // off
+    ASSERT_TRUE(SpinUntil([this] { return !session->IsConnected(); }));
+    session->ConnectButton();
+    ASSERT_TRUE(SpinUntil([this] { return g_bOnline.load() == 1; }));
+    Settle();
+    EXPECT_EQ(model->GetMusicInput(0)->GetGain(), 53);
+    EXPECT_EQ(in.GainSpin()->GetPos32(), 53);
+    ExpectNoProtocolErrors();
+}
+
 TEST_F(MainFormTest, DelayTypedInCentimetresGoesToTheDelayTableAndTheDevice)
 {
     Start(true);
@@ -545,6 +596,7 @@ TEST_F(MainFormTest, ChannelStripEditsReachOnlyTheirOwnChannel)
 
     // The input: raising it from off turns it on; typing the off text keeps the switch.
     CInputPanel& in = view->Input();
+    g_SystemArea[kSysMusicGainMin] = 0; // a device that lets the input go off
     model->GetMusicInput(0)->SetGain(0);
     model->GetMusicInput(0)->SetSwitch(0);
     in.RefreshFromModel();
