@@ -4,12 +4,16 @@
 #include <QComboBox>
 #include <QTest>
 
+#include <cstring>
+
 #include "DlgTestSupport.h"
+#include "controls/ControlMessages.h"
 #include "controls/FontStatic.h"
 #include "controls/NumEdit.h"
 #include "controls/NumSpin.h"
 #include "controls/SxGroupBox.h"
 #include "link/DeviceLink.h"
+#include "model/Bytes.h"
 #include "model/CommandFrames.h"
 #include "model/KTV_OutData.h"
 #include "view/dialogs/CurSYSDlg.h"
@@ -74,6 +78,42 @@ TEST_F(CurSYSDlgTest, LimiterEditsReachTheChannelAndItsLinkedPartnerOnly)
     }
     EXPECT_EQ(model.GetOutput(2)->GetLimiterAttack(), attackBefore);
     EXPECT_NE(dialog.ThresholdSpin(2)->GetPos32(), 250);
+}
+
+TEST_F(CurSYSDlgTest, LimiterValuesBeyondTheControlsShowAtTheirNearestEndWithoutABox)
+{
+    uint8_t image[kImageSize];
+    std::memcpy(image, sim.Snapshot().image.data(), kImageSize);
+    struct Case {
+        int channel;
+        int16_t threshold;
+        uint8_t attack;
+        int shownThreshold, shownAttack;
+    } cases[] = {{2, 500, 200, 360, 106}, {3, -40, 0, 0, 0}};
+    for (const Case& c : cases) {
+        uint8_t* limiter = image + OutBlockOffset(c.channel) + CKTV_OutData::kLimiterSlot * kSlotSize;
+        PutI16(limiter, c.threshold);
+        limiter[2] = c.attack;
+    }
+    sim.SetImage(image);
+    Connect();
+    ASSERT_EQ(model.GetOutput(2)->GetLimiterThreshold(), 500) << "the read changed the device's value";
+    QStringList boxes;
+    SetControlMessageSink([&](QWidget*, const QString& text) { boxes << text; });
+    sim.ClearLog();
+    {
+        CCurSYSDlg dialog(model, *session);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.channel);
+            EXPECT_EQ(dialog.ThresholdSpin(c.channel)->GetPos32(), c.shownThreshold);
+            EXPECT_EQ(dialog.AttackSpin(c.channel)->GetPos32(), c.shownAttack);
+        }
+    }
+    SetControlMessageSink({});
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(' ').toStdString();
+    EXPECT_EQ(model.GetOutput(2)->GetLimiterThreshold(), 500) << "showing the value changed it";
+    SpinUntil([] { return false; }, 100);
+    EXPECT_EQ(sim.Snapshot().CountRequests(0xA1), 0);
 }
 
 TEST_F(CurSYSDlgTest, TextsInBothLanguages)

@@ -13,6 +13,7 @@
 #include "model/KTV_Data.h"
 #include "model/KTV_OutData.h"
 #include "view/LinkedChannels.h"
+#include "view/SpinDisplay.h"
 #include "view/dialogs/SystemWrite.h"
 
 namespace {
@@ -133,8 +134,8 @@ void CCurSYSDlg::LoadValues()
     m_pSourceList->setCurrentIndex(source >= 1 && source <= kSourceCount ? source - 1 : -1);
     for (int i = 0; i < kChannels; ++i) {
         const CKTV_OutData* out = m_model.GetOutput(i);
-        m_threshold[i].spin->SetPos32(out->GetLimiterThreshold());
-        m_attack[i].spin->SetPos32(out->GetLimiterAttack());
+        ShowInSpin(m_threshold[i].spin, out->GetLimiterThreshold());
+        ShowInSpin(m_attack[i].spin, out->GetLimiterAttack());
         m_release[i]->setCurrentIndex(out->GetLimiterRelease());
     }
 }

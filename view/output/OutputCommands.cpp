@@ -17,6 +17,7 @@
 #include "model/KTV_Data.h"
 #include "model/KTV_OutData.h"
 #include "view/LinkedChannels.h"
+#include "view/SpinDisplay.h"
 #include "view/output/BandStrip.h"
 #include "view/output/ChannelPanel.h"
 #include "view/output/OutputTexts.h"
@@ -27,15 +28,6 @@ constexpr int kHighPassItem = 31; // the graph's items of the two crossover filt
 constexpr int kLowPassItem = 32;
 constexpr int kSubChannel = 5;
 constexpr int kSubHighPassMax = 100; // CH6's high-pass stays in the sub range
-
-// A value from the device shown in a spin that cannot hold it shows its nearest end,
-// rather than the spin's position error.
-void ShowInSpin(CNumSpin* spin, int value)
-{
-    int lower = 0, upper = 0;
-    spin->GetRange32(lower, upper);
-    spin->SetPos32(std::clamp(value, lower, upper));
-}
 
 } // namespace
 
