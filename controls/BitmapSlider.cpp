@@ -225,6 +225,9 @@ void CBitmapSlider::OnMoveTimer()
 void CBitmapSlider::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
+    // A fader that takes no input is drawn faded into the skin under it.
+    if (!isEnabled())
+        p.setOpacity(kDisabledOpacity);
     const int centre = ThumbCentre();
     if (m_bTrackLoaded) {
         if (!m_bTrackActive) {

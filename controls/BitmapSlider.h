@@ -18,6 +18,7 @@ class CBitmapSlider : public QWidget, public CLinkedFocus {
     Q_OBJECT
 public:
     static constexpr int kMoveTimerMs = 50;
+    static constexpr double kDisabledOpacity = 0.4;
     static constexpr uint32_t kKeyFromPixel = 0xFF000000; // key colour read from (x, y)
 
     explicit CBitmapSlider(QWidget* parent = nullptr);

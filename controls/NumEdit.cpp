@@ -123,6 +123,8 @@ void CNumEdit::ApplyLook()
         }
         pal.setColor(QPalette::Highlight, QColor(0x0d, 0x85, 0x8a));
         pal.setColor(QPalette::HighlightedText, QColor(255, 255, 255));
+        // Set last: the colours above went to every group, the disabled one too.
+        pal.setColor(QPalette::Disabled, QPalette::Text, kDisabledTextColour);
     }
     setPalette(pal);
     setAutoFillBackground(false);
@@ -246,6 +248,14 @@ void CNumEdit::inputMethodEvent(QInputMethodEvent* e)
     QInputMethodEvent filtered(e->preeditString(), e->attributes());
     filtered.setCommitString(SingleByteOnly(e->commitString()), e->replacementStart(), e->replacementLength());
     QLineEdit::inputMethodEvent(&filtered);
+}
+
+void CNumEdit::changeEvent(QEvent* e)
+{
+    QLineEdit::changeEvent(e);
+    // The box is drawn over its parent's skin: the old text goes with the parent's repaint.
+    if (e->type() == QEvent::EnabledChange)
+        InvalidateParentArea();
 }
 
 void CNumEdit::paintEvent(QPaintEvent* e)

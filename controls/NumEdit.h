@@ -17,6 +17,8 @@ class CNumEdit : public QLineEdit, public CLinkedFocus {
     Q_OBJECT
 public:
     static inline const QColor kHighlightColour{137, 172, 209};
+    // Text of a box that takes no input (a band frequency in graphic mode): dimmed.
+    static inline const QColor kDisabledTextColour{118, 124, 136};
 
     explicit CNumEdit(QWidget* parent = nullptr);
 
@@ -60,6 +62,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void inputMethodEvent(QInputMethodEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
     void Commit();

@@ -27,6 +27,15 @@ int AcceleratedDelta(int ticks)
     return 1;
 }
 int GridHz(int index) { return static_cast<int>(GridFreq(index)); }
+
+// The arrows' colours, and their dimmed look while the spin takes no input.
+struct SpinColours {
+    QColor frame, face, pressedFace, arrow;
+};
+const SpinColours kSpinEnabled{QColor(0x55, 0x60, 0x78), QColor(0x2e, 0x36, 0x48), QColor(0x0d, 0x6a, 0x70),
+                               QColor(0xe2, 0xe7, 0xef)};
+const SpinColours kSpinDisabled{QColor(0x3a, 0x41, 0x50), QColor(0x25, 0x2a, 0x35), QColor(0x25, 0x2a, 0x35),
+                                QColor(0x62, 0x69, 0x76)};
 } // namespace
 
 CNumSpin::CNumSpin(QWidget* parent) : QWidget(parent)
@@ -197,12 +206,13 @@ void CNumSpin::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    const SpinColours& colours = isEnabled() ? kSpinEnabled : kSpinDisabled;
     const qreal h2 = height() / 2.0;
     for (int half = 0; half < 2; ++half) {
         const QRectF r(0.5, half * h2 + 0.5, width() - 1.0, h2 - 1.0);
         const bool pressed = m_bMouseHeld && m_nHeldDirection == (half == 0 ? +1 : -1);
-        p.setPen(QColor(0x55, 0x60, 0x78));
-        p.setBrush(pressed ? QColor(0x0d, 0x6a, 0x70) : QColor(0x2e, 0x36, 0x48));
+        p.setPen(colours.frame);
+        p.setBrush(pressed ? colours.pressedFace : colours.face);
         p.drawRoundedRect(r, 2, 2);
         const QPointF c = r.center();
         const qreal s = std::min(r.width(), r.height()) / 4.0;
@@ -217,6 +227,6 @@ void CNumSpin::paintEvent(QPaintEvent*)
             tri.lineTo(c.x(), c.y() + s / 2 + 1);
         }
         tri.closeSubpath();
-        p.fillPath(tri, QColor(0xe2, 0xe7, 0xef));
+        p.fillPath(tri, colours.arrow);
     }
 }
