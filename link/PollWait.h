@@ -1,12 +1,14 @@
 #pragma once
 
-// Waiting on a non-blocking descriptor until a deadline, shared by the serial
-// and TCP transports. Each caller keeps its own reading/writing and its own
-// idea of what a hang-up looks like; only the poll round is common.
+// Reading and writing a non-blocking descriptor until a deadline, shared by the
+// serial and TCP transports: one read loop and one write loop. Each transport
+// gives the calls it makes (read or recv, write or send) and what their
+// failures mean to it; the waiting, the retries and the hang-up are common.
 
 #include "link/Transport.h"
 
 #include <chrono>
+#include <sys/types.h>
 
 using PollClock = std::chrono::steady_clock;
 
@@ -16,12 +18,24 @@ PollClock::time_point PollDeadline(int timeoutMs);
 // Milliseconds left until the deadline, 0 once it has passed.
 int RemainingMs(PollClock::time_point deadline);
 
-// Waits until fd is readable, retrying an interrupted poll with the time left.
-// Ok: readable, revents holds what poll reported. Timeout: the deadline
-// passed. Error: poll failed.
-TransportStatus WaitReadable(int fd, PollClock::time_point deadline, short& revents);
+struct DescriptorCalls {
+    ssize_t (*read)(int fd, uint8_t* buffer, size_t capacity);
+    ssize_t (*write)(int fd, const uint8_t* data, size_t length);
+    // A read that took nothing: n is 0 (the peer closed) or -1 with errno
+    // `error`, an interrupted or would-block read excepted.
+    TransportStatus (*readFailure)(ssize_t n, int error);
+    // A write that failed with errno `error`, an interrupted or would-block
+    // write excepted.
+    TransportStatus (*writeFailure)(int error);
+};
 
-// One wait for room to write. Timeout: no time was left to wait. Error: poll
-// failed. Ok: the caller tries the write again; revents holds what poll
-// reported (0 when it was interrupted or the time ran out meanwhile).
-TransportStatus WaitWritable(int fd, PollClock::time_point deadline, short& revents);
+// Waits up to timeoutMs for input and takes whatever arrived, 1..capacity
+// bytes. Timeout with received 0 when nothing came; Gone when poll calls the
+// descriptor invalid; NotOpen for fd -1; Error for a buffer without room.
+TransportStatus ReadDescriptor(int fd, const DescriptorCalls& calls, uint8_t* buffer, size_t capacity,
+                               size_t& received, int timeoutMs);
+
+// Ok only when every byte was written within timeoutMs. Gone when the line
+// hung up while the write waited for room.
+TransportStatus WriteDescriptor(int fd, const DescriptorCalls& calls, const uint8_t* data, size_t length,
+                                int timeoutMs);

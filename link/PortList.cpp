@@ -1,16 +1,8 @@
 #include "link/PortList.h"
 
-#include "link/SerialTransport.h"
+#include "link/SerialPortName.h"
 
 #include <QSerialPortInfo>
-
-std::string PortNameFromFriendlyName(const std::string& friendlyName)
-{
-    const std::string::size_type open = friendlyName.rfind(" (");
-    if (open == std::string::npos || friendlyName.size() < open + 4 || friendlyName.back() != ')')
-        return friendlyName;
-    return friendlyName.substr(open + 2, friendlyName.size() - open - 3);
-}
 
 std::vector<SerialPortInfo> ListSerialPorts(bool bSkipBusy)
 {

@@ -18,7 +18,3 @@ struct SerialPortInfo {
 // are left out. Errors are not
 // thrown: a machine whose ports cannot be listed simply shows none ("NULL").
 std::vector<SerialPortInfo> ListSerialPorts(bool bSkipBusy);
-
-// The port name at the end of a friendly name ("USB Serial (ttyUSB0)" gives
-// "ttyUSB0"); the whole text when it does not end that way.
-std::string PortNameFromFriendlyName(const std::string& friendlyName);

@@ -3,11 +3,10 @@
 #include "model/SendData.h"
 
 #include "link/PollWait.h"
-#include "link/PortList.h"
+#include "link/SerialPortName.h"
 
 #include <cerrno>
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -27,6 +26,22 @@ speed_t BaudConstant(int baudRate)
     }
 }
 
+// Readable but nothing to read, or an I/O error: the line hung up (an adapter
+// pulled out, the other end of a pseudo-terminal closed).
+TransportStatus SerialReadFailure(ssize_t, int) { return TransportStatus::Gone; }
+
+TransportStatus SerialWriteFailure(int error)
+{
+    return error == EIO || error == ENXIO || error == ENODEV ? TransportStatus::Gone : TransportStatus::Error;
+}
+
+constexpr DescriptorCalls kSerialCalls{
+    [](int fd, uint8_t* buffer, size_t capacity) { return ::read(fd, buffer, capacity); },
+    [](int fd, const uint8_t* data, size_t length) { return ::write(fd, data, length); },
+    SerialReadFailure,
+    SerialWriteFailure,
+};
+
 } // namespace
 
 TransportStatus CSerialTransport::SendFrame(const uint8_t* frame, size_t length)
@@ -41,38 +56,6 @@ int CSerialTransport::ReplyWaitMs(const CSendData& head, bool firmwareMode) cons
         return Policy().replyWaitFirmwareMs;
     const bool endsBatch = head.GetReadEnd(TRANSPORT_COM_PORT) || head.GetWriteEnd(TRANSPORT_COM_PORT);
     return endsBatch ? Policy().replyWaitLongMs : Policy().replyWaitMs;
-}
-
-std::string SerialDevicePath(const std::string& portName)
-{
-    std::string name = portName;
-    const std::string windowsPrefix = "\\\\.\\";
-    if (name.rfind(windowsPrefix, 0) == 0)
-        name.erase(0, windowsPrefix.size());
-    if (name.empty() || name == "NULL")
-        return {};
-    if (name[0] == '/')
-        return name;
-    name = PortNameFromFriendlyName(name);
-    if (name.empty() || name == "NULL")
-        return {};
-    if (name[0] == '/')
-        return name;
-    return "/dev/" + name;
-}
-
-bool IsSerialPortFree(const std::string& portName)
-{
-    const std::string path = SerialDevicePath(portName);
-    if (path.empty())
-        return false;
-    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false; // held exclusively (EBUSY), missing, or not ours to open
-    // The lock is what our own open takes besides TIOCEXCL; closing drops it.
-    const bool free = ::isatty(fd) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-    ::close(fd);
-    return free;
 }
 
 CSerialTransport::CSerialTransport(std::string portName, int baudRate)
@@ -148,61 +131,10 @@ void CSerialTransport::Purge()
 
 TransportStatus CSerialTransport::Write(const uint8_t* data, size_t length, int timeoutMs)
 {
-    const int fd = m_fd.load();
-    if (fd < 0)
-        return TransportStatus::NotOpen;
-    if (data == nullptr && length > 0)
-        return TransportStatus::Error;
-    const PollClock::time_point deadline = PollDeadline(timeoutMs);
-    size_t done = 0;
-    while (done < length) {
-        const ssize_t n = ::write(fd, data + done, length - done);
-        if (n > 0) {
-            done += static_cast<size_t>(n);
-            continue;
-        }
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 && errno != EAGAIN)
-            return errno == EIO || errno == ENXIO || errno == ENODEV ? TransportStatus::Gone : TransportStatus::Error;
-        short revents = 0;
-        const TransportStatus wait = WaitWritable(fd, deadline, revents);
-        if (wait != TransportStatus::Ok)
-            return wait;
-        if ((revents & (POLLHUP | POLLERR | POLLNVAL)) && !(revents & POLLOUT))
-            return TransportStatus::Gone;
-    }
-    return TransportStatus::Ok;
+    return WriteDescriptor(m_fd.load(), kSerialCalls, data, length, timeoutMs);
 }
 
 TransportStatus CSerialTransport::Read(uint8_t* buffer, size_t capacity, size_t& received, int timeoutMs)
 {
-    received = 0;
-    const int fd = m_fd.load();
-    if (fd < 0)
-        return TransportStatus::NotOpen;
-    if (buffer == nullptr || capacity == 0)
-        return TransportStatus::Error;
-    const PollClock::time_point deadline = PollDeadline(timeoutMs);
-    for (;;) {
-        short revents = 0;
-        const TransportStatus wait = WaitReadable(fd, deadline, revents);
-        if (wait != TransportStatus::Ok)
-            return wait;
-        if (revents & POLLNVAL)
-            return TransportStatus::Gone;
-        const ssize_t n = ::read(fd, buffer, capacity);
-        if (n > 0) {
-            received = static_cast<size_t>(n);
-            return TransportStatus::Ok;
-        }
-        if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
-            if (RemainingMs(deadline) == 0)
-                return TransportStatus::Timeout;
-            continue;
-        }
-        // Readable but nothing to read, or an I/O error: the line hung up
-        // (an adapter pulled out, the other end of a pseudo-terminal closed).
-        return TransportStatus::Gone;
-    }
+    return ReadDescriptor(m_fd.load(), kSerialCalls, buffer, capacity, received, timeoutMs);
 }

@@ -18,18 +18,6 @@ class CSendData;
 // Sends of one command before the failure path (the reply waits are link timings).
 inline constexpr int kSerialMaxTries = 3;
 
-// "\\.\COM3" or "COM3" style names as the firmware dialog builds them, bare
-// names ("ttyUSB0") and device paths ("/dev/ttyUSB0") all map to the device
-// path; "" and "NULL" (no port chosen) map to "". A list entry (a friendly
-// name such as "USB-Serial (ttyUSB0)", with or without the "\\.\" prefix)
-// maps to the port it names.
-std::string SerialDevicePath(const std::string& portName);
-
-// Whether the port could be opened for exclusive reading and writing right
-// now. Only looks: the port is closed again at once and its line settings are
-// left as they were (another program may be using it without a lock).
-bool IsSerialPortFree(const std::string& portName);
-
 class CSerialTransport : public CTransport {
 public:
     explicit CSerialTransport(std::string portName, int baudRate = kSerialBaudRate);

@@ -62,6 +62,24 @@ TransportStatus ConnectOne(const addrinfo* address, int timeoutMs, const std::at
     return TransportStatus::Ok;
 }
 
+TransportStatus SocketReadFailure(ssize_t n, int error)
+{
+    return n == 0 || error == ECONNRESET ? TransportStatus::Gone : TransportStatus::Error;
+}
+
+TransportStatus SocketWriteFailure(int error)
+{
+    return error == EPIPE || error == ECONNRESET ? TransportStatus::Gone : TransportStatus::Error;
+}
+
+// A peer that went away must not raise SIGPIPE in the program.
+constexpr DescriptorCalls kSocketCalls{
+    [](int fd, uint8_t* buffer, size_t capacity) { return ::recv(fd, buffer, capacity, 0); },
+    [](int fd, const uint8_t* data, size_t length) { return ::send(fd, data, length, MSG_NOSIGNAL); },
+    SocketReadFailure,
+    SocketWriteFailure,
+};
+
 } // namespace
 
 CTcpTransport::CTcpTransport(std::string host, int port, int connectTimeoutMs)
@@ -140,55 +158,10 @@ void CTcpTransport::Purge()
 
 TransportStatus CTcpTransport::Write(const uint8_t* data, size_t length, int timeoutMs)
 {
-    const int fd = m_fd.load();
-    if (fd < 0)
-        return TransportStatus::NotOpen;
-    if (data == nullptr && length > 0)
-        return TransportStatus::Error;
-    const PollClock::time_point deadline = PollDeadline(timeoutMs);
-    size_t done = 0;
-    while (done < length) {
-        const ssize_t n = ::send(fd, data + done, length - done, MSG_NOSIGNAL);
-        if (n > 0) {
-            done += static_cast<size_t>(n);
-            continue;
-        }
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
-            return errno == EPIPE || errno == ECONNRESET ? TransportStatus::Gone : TransportStatus::Error;
-        short revents = 0;
-        const TransportStatus wait = WaitWritable(fd, deadline, revents);
-        if (wait != TransportStatus::Ok)
-            return wait;
-    }
-    return TransportStatus::Ok;
+    return WriteDescriptor(m_fd.load(), kSocketCalls, data, length, timeoutMs);
 }
 
 TransportStatus CTcpTransport::Read(uint8_t* buffer, size_t capacity, size_t& received, int timeoutMs)
 {
-    received = 0;
-    const int fd = m_fd.load();
-    if (fd < 0)
-        return TransportStatus::NotOpen;
-    if (buffer == nullptr || capacity == 0)
-        return TransportStatus::Error;
-    const PollClock::time_point deadline = PollDeadline(timeoutMs);
-    for (;;) {
-        short revents = 0;
-        const TransportStatus wait = WaitReadable(fd, deadline, revents);
-        if (wait != TransportStatus::Ok)
-            return wait;
-        const ssize_t n = ::recv(fd, buffer, capacity, 0);
-        if (n > 0) {
-            received = static_cast<size_t>(n);
-            return TransportStatus::Ok;
-        }
-        if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (RemainingMs(deadline) == 0)
-                return TransportStatus::Timeout;
-            continue;
-        }
-        return n == 0 || errno == ECONNRESET ? TransportStatus::Gone : TransportStatus::Error;
-    }
+    return ReadDescriptor(m_fd.load(), kSocketCalls, buffer, capacity, received, timeoutMs);
 }

@@ -1,5 +1,6 @@
 // The serial transport over a pseudo-terminal pair: the test holds the
 // master side, the transport opens the slave as its port.
+#include "link/SerialPortName.h"
 #include "link/SerialTransport.h"
 #include "model/SendData.h"
 

@@ -2,6 +2,7 @@
 // hidraw monitor and the serial port naming.
 #include "link/DeviceMonitor.h"
 #include "link/PortList.h"
+#include "link/SerialPortName.h"
 #include "link/SerialTransport.h"
 #include "link/TcpTransport.h"
 #include "link/Transport.h"
