@@ -8,9 +8,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <string>
+
+#include <sys/resource.h>
 
 #include "PresetCommandsTestChooser.h"
 #include "tests/files/FileTestSupport.h"
@@ -140,6 +143,52 @@ TEST_F(ReportPrintTest, APageTooSmallForItsHeadersStillPrintsOneRowAPage)
     // The margins and headers leave no room: one row a page, and the page count follows.
     const std::string pdf = PrintToPdf("small.pdf", 0, 0, QPageSize(QSizeF(40, 40), QPageSize::Millimeter));
     EXPECT_EQ(PageCount(pdf), 173);
+}
+
+// A PDF that cannot be written says so and leaves nothing behind: no empty or partial
+// file, and an old file as it was.
+TEST_F(ReportPrintTest, APdfThatCannotBeWrittenIsReportedAndLeavesNoFile)
+{
+    const QString old = QDir(m_dir.path()).absoluteFilePath("full.pdf");
+    {
+        QFile f(old);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old report");
+    }
+    struct Case {
+        const char* what;
+        QString target;
+        rlim_t sizeLimit; // the largest file the process may write, as on a nearly full disk
+    } cases[] = {
+        {"a place where no file can be made", QStringLiteral("/proc/r4m-report.pdf"), RLIM_INFINITY},
+        {"a device that is always full", QStringLiteral("/dev/full"), RLIM_INFINITY},
+        {"a disk that fills up during the job", old, 2048},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_messages.clear();
+        m_dlg->SetPrintSetup([&](QPrinter& printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(c.target);
+            return true;
+        });
+        rlimit saved{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails instead
+        rlimit limited = saved;
+        limited.rlim_cur = std::min(c.sizeLimit, saved.rlim_max);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        QTest::mouseClick(m_dlg->PrintButton(), Qt::LeftButton);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldSignal);
+        EXPECT_EQ(m_messages, QStringList{"Could not start print job."});
+    }
+    EXPECT_FALSE(QFile::exists("/proc/r4m-report.pdf"));
+    EXPECT_FALSE(QFileInfo("/dev/full").isFile());
+    QFile f(old);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("old report"));
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"full.pdf"});
 }
 
 } // namespace

@@ -1,12 +1,16 @@
 #include "view/report/PrinterJob.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 
 #include <algorithm>
+
+#include "platform/SafeFile.h"
 
 namespace {
 constexpr const char* kDefaultDocumentName = "senza nome";
@@ -66,6 +70,26 @@ void CPrinterJob::Tell(const QString& text)
         QMessageBox::warning(m_pParent, QString(), text);
 }
 
+// Printing to a file: the document is made in memory and saved whole, so that a file
+// that cannot be written (a full disk, a read-only folder) is reported and no empty or
+// partial file is left, nor an old one destroyed. The PDF engine itself says nothing
+// when its writes fail.
+struct CPrinterJob::CFileOutput {
+    explicit CFileOutput(const QPrinter& printer, const QString& title)
+        : target(printer.outputFileName().toStdString()), writer(&buffer)
+    {
+        buffer.open(QIODevice::WriteOnly);
+        writer.setTitle(title);
+        writer.setResolution(printer.resolution());
+        writer.setPageLayout(printer.pageLayout());
+    }
+    bool Save() const { return WriteFileSafely(target, buffer.data().constData(), buffer.size()) == SafeFileError::None; }
+
+    std::string target;
+    QBuffer buffer;
+    QPdfWriter writer;
+};
+
 bool CPrinterJob::Print()
 {
     m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -76,13 +100,19 @@ bool CPrinterJob::Print()
 
     QPrinter& printer = *m_printer;
     printer.setDocName(m_strTitle);
+    std::unique_ptr<CFileOutput> file;
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        file = std::make_unique<CFileOutput>(printer, m_strTitle);
+    QPagedPaintDevice& device = file ? static_cast<QPagedPaintDevice&>(file->writer) : printer;
+    const int resolution = file ? file->writer.resolution() : printer.resolution();
+
     QPainter painter;
-    if (!painter.begin(&printer)) {
+    if (!painter.begin(&device)) {
         Tell(QString::fromLatin1(kCannotStart));
         return false;
     }
     // The painter's origin is the top left of the printable area.
-    const QRect printable(QPoint(0, 0), printer.pageLayout().paintRectPixels(printer.resolution()).size());
+    const QRect printable(QPoint(0, 0), device.pageLayout().paintRectPixels(resolution).size());
     info.drawRect = printable;
     OnBeginPrinting(painter, info);
 
@@ -99,7 +129,7 @@ bool CPrinterJob::Print()
         if (!info.continuePrinting)
             break;
         info.drawRect = printable;
-        if (!first && !printer.newPage()) {
+        if (!first && !device.newPage()) {
             error = true;
             break;
         }
@@ -111,8 +141,15 @@ bool CPrinterJob::Print()
         PumpWaitingEvents();
     }
     OnEndPrinting(painter, info);
-    if (error)
-        printer.abort();
-    painter.end();
-    return !error;
+    if (error) {
+        if (!file)
+            printer.abort();
+        painter.end();
+        return false;
+    }
+    // A document that could not be delivered is a job that could not be started.
+    const bool delivered = painter.end() && (file ? file->Save() : printer.printerState() != QPrinter::Error);
+    if (!delivered)
+        Tell(QString::fromLatin1(kCannotStart));
+    return delivered;
 }

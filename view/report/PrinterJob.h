@@ -57,6 +57,7 @@ protected:
     void OnPrepareDC(QPainter& painter, CPrintInfo& info);
 
 private:
+    struct CFileOutput;
     void PumpWaitingEvents();
     void Tell(const QString& text);
 
