@@ -85,8 +85,7 @@ int ChannelSections(CKTVEQ& eq, CBiquad* out)
 
 // product[i] *= |H(w_i)|^2 of each section, held within +-300 dB as the model does, with
 // the same choice of vector width.
-R4M_WIDE_VECTORS
-void MultiplySections(const CBiquad* sections, int n, double* __restrict product)
+R4M_LOOP_BODY void MultiplySectionsBody(const CBiquad* sections, int n, double* __restrict product)
 {
     for (int j = 0; j < n; ++j) {
         const CBiquad& s = sections[j];
@@ -100,6 +99,24 @@ void MultiplySections(const CBiquad* sections, int n, double* __restrict product
             product[i] *= std::min(std::max(r, 1e-30), 1e30);
         }
     }
+}
+
+#if R4M_HAS_WIDE_LOOPS
+R4M_WIDE_LOOPS void MultiplySectionsWide(const CBiquad* sections, int n, double* product)
+{
+    MultiplySectionsBody(sections, n, product);
+}
+#endif
+
+void MultiplySections(const CBiquad* sections, int n, double* product)
+{
+#if R4M_HAS_WIDE_LOOPS
+    if (HasWideLoops()) {
+        MultiplySectionsWide(sections, n, product);
+        return;
+    }
+#endif
+    MultiplySectionsBody(sections, n, product);
 }
 
 // dB and the pixel rows of a 400-pixel plot, as the channel curve ends.
@@ -214,6 +231,44 @@ void BM_ChannelCurveLimit(benchmark::State& state)
     state.counters["sections"] = ChannelSections(eq, sections);
 }
 BENCHMARK(BM_ChannelCurveLimit)->Unit(benchmark::kMicrosecond);
+
+// The busy channel's 39 sections multiplied into one product by each copy of the model's
+// loops over the grid; both report whether the wide copy's product has the plain copy's
+// bits, and a difference stops the run.
+void GridLoopsProduct(const CGridLoops& loops, const CBiquad* sections, int n, double* product)
+{
+    std::fill_n(product, kPowerPoints, 1.0);
+    for (int j = 0; j < n; ++j)
+        loops.sectionPoints(sections[j], true, product);
+}
+
+void BM_GridLoops(benchmark::State& state)
+{
+    const CGridLoops* wide = WideGridLoops();
+    if (!wide) {
+        state.SkipWithError("no wide copy in this build or on this processor");
+        return;
+    }
+    const CGridLoops& loops = state.range(0) ? *wide : PlainGridLoops();
+    CKTVEQ eq;
+    BuildBusyChannel(eq);
+    CBiquad sections[kMaxSections];
+    const int n = ChannelSections(eq, sections);
+    double product[kPowerPoints];
+    for (auto _ : state) {
+        GridLoopsProduct(loops, sections, n, product);
+        benchmark::DoNotOptimize(product);
+    }
+    double plain[kPowerPoints];
+    double wideProduct[kPowerPoints];
+    GridLoopsProduct(PlainGridLoops(), sections, n, plain);
+    GridLoopsProduct(*wide, sections, n, wideProduct);
+    const bool same = std::memcmp(plain, wideProduct, sizeof plain) == 0;
+    state.counters["same_bits"] = same ? 1 : 0;
+    if (!same)
+        state.SkipWithError("the wide copy's product differs from the plain copy's");
+}
+BENCHMARK(BM_GridLoops)->Arg(0)->Arg(1)->ArgName("wide")->Unit(benchmark::kMicrosecond);
 
 // ---- drag steps
 

@@ -126,7 +126,7 @@ CNormalised Normalise(const CBiquad& s)
 }
 
 // |numerator|^2 / |denominator|^2 of the section at angle w (cosine c, sine s).
-inline double PowerRatio(const CNormalised& n, double c, double s)
+R4M_LOOP_BODY double PowerRatio(const CNormalised& n, double c, double s)
 {
     const double denRe = c + n.a1 + n.a2 * c;
     const double denIm = s - n.a2 * s;
@@ -137,10 +137,11 @@ inline double PowerRatio(const CNormalised& n, double c, double s)
     return low > kMaxPowerRatio ? kMaxPowerRatio : low;
 }
 
-// Plain arithmetic over every point, padding included, so that the loop vectorises (out
+// ---- the loops over the grid, each body written once
+
+// Plain arithmetic over every point, padding included, so that the loops vectorise (out
 // never overlaps the grid's tables).
-R4M_WIDE_VECTORS
-void SectionPoints(const CBiquad& section, bool multiply, double* __restrict out)
+R4M_LOOP_BODY void SectionPointsBody(const CBiquad& section, bool multiply, double* __restrict out)
 {
     const CGridTrig& trig = Trig();
     const CNormalised n = Normalise(section);
@@ -152,6 +153,44 @@ void SectionPoints(const CBiquad& section, bool multiply, double* __restrict out
             out[i] = PowerRatio(n, trig.cosw[i], trig.sinw[i]);
     }
 }
+
+R4M_LOOP_BODY void MultiplyBody(double* __restrict product, const double* __restrict power)
+{
+    for (int i = 0; i < kPowerPoints; ++i)
+        product[i] *= power[i];
+}
+
+R4M_LOOP_BODY void MultiplyTwoBody(double* __restrict product, const double* __restrict a,
+                                   const double* __restrict b)
+{
+    for (int i = 0; i < kPowerPoints; ++i)
+        product[i] *= a[i] * b[i];
+}
+
+// ---- the two copies of them
+
+void PlainSectionPoints(const CBiquad& section, bool multiply, double* out)
+{
+    SectionPointsBody(section, multiply, out);
+}
+void PlainMultiply(double* product, const double* power) { MultiplyBody(product, power); }
+void PlainMultiplyTwo(double* product, const double* a, const double* b) { MultiplyTwoBody(product, a, b); }
+
+constexpr CGridLoops kPlainLoops = {PlainSectionPoints, PlainMultiply, PlainMultiplyTwo};
+
+#if R4M_HAS_WIDE_LOOPS
+R4M_WIDE_LOOPS void WideSectionPoints(const CBiquad& section, bool multiply, double* out)
+{
+    SectionPointsBody(section, multiply, out);
+}
+R4M_WIDE_LOOPS void WideMultiply(double* product, const double* power) { MultiplyBody(product, power); }
+R4M_WIDE_LOOPS void WideMultiplyTwo(double* product, const double* a, const double* b)
+{
+    MultiplyTwoBody(product, a, b);
+}
+
+constexpr CGridLoops kWideLoops = {WideSectionPoints, WideMultiply, WideMultiplyTwo};
+#endif
 
 bool IsUnity(const CBiquad& s)
 {
@@ -260,6 +299,36 @@ bool IsCrossoverInTables(int crossoverType, int slopeCase)
 
 } // namespace
 
+bool HasWideLoops()
+{
+#if R4M_HAS_WIDE_LOOPS
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
+#else
+    return false;
+#endif
+}
+
+const CGridLoops& PlainGridLoops() { return kPlainLoops; }
+
+const CGridLoops* WideGridLoops()
+{
+#if R4M_HAS_WIDE_LOOPS
+    if (HasWideLoops())
+        return &kWideLoops;
+#endif
+    return nullptr;
+}
+
+const CGridLoops& GridLoops()
+{
+    static const CGridLoops& chosen = WideGridLoops() ? *WideGridLoops() : PlainGridLoops();
+    return chosen;
+}
+
 double GridAngle(double f) { return f * kTwoPi / kSampleRateHz; }
 
 double DesignAngle(double f0) { return f0 * kDesignAnglePerHz; }
@@ -282,14 +351,14 @@ void SectionPower(const CBiquad& section, double* out)
         Fill(out, 1.0);
         return;
     }
-    SectionPoints(section, false, out);
+    GridLoops().sectionPoints(section, false, out);
 }
 
 void MultiplySectionPower(const CBiquad& section, double* out)
 {
     if (IsUnity(section))
         return;
-    SectionPoints(section, true, out);
+    GridLoops().sectionPoints(section, true, out);
 }
 
 CBiquad PeakingSection(double centreHz, double gainDb, double bandwidthOctaves)
@@ -410,20 +479,17 @@ void CPowerProduct::MakeRoom(int sections)
     m_dDecades += kSectionDecadesMax * sections;
 }
 
-R4M_WIDE_VECTORS
-void CPowerProduct::Multiply(const double* __restrict power, int sections)
+void CPowerProduct::Multiply(const double* power, int sections)
 {
     if (sections <= 0)
         return; // exactly 1 everywhere
     MakeRoom(sections);
-    for (int i = 0; i < kPowerPoints; ++i)
-        m_Mantissa[i] *= power[i];
+    GridLoops().multiply(m_Mantissa, power);
 }
 
 // Two at once halve the passes over the product. Each factor stays within 1e+-120, so
 // their product is exact enough and finite.
-R4M_WIDE_VECTORS
-void CPowerProduct::Multiply(const double* __restrict a, int aSections, const double* __restrict b, int bSections)
+void CPowerProduct::Multiply(const double* a, int aSections, const double* b, int bSections)
 {
     if (aSections <= 0 || bSections <= 0) {
         Multiply(a, aSections);
@@ -431,8 +497,7 @@ void CPowerProduct::Multiply(const double* __restrict a, int aSections, const do
         return;
     }
     MakeRoom(aSections + bSections);
-    for (int i = 0; i < kPowerPoints; ++i)
-        m_Mantissa[i] *= a[i] * b[i];
+    GridLoops().multiplyTwo(m_Mantissa, a, b);
 }
 
 // Every value is a positive normal double here, so its exponent field is its power of two:

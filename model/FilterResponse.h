@@ -17,17 +17,31 @@
 
 #include "model/ValueTables.h"
 
-// Marks a loop over the grid for a second copy built for wider vectors, chosen at load
-// time where the processor has them. Sums, products, quotients and comparisons round the
-// same at every width (no contraction into fused operations: the build is ISO C++), so
-// the results do not depend on the choice. GCC on x86-64 only, and not under the
-// sanitizers, whose start-up runs after the choice is made.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__) && \
-    !defined(__SANITIZE_THREAD__)
-#define R4M_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
+// The loops over the grid are written once and built twice where the compiler can: as
+// they stand, and for processors with AVX2 (wider vectors). The first use picks the wide
+// copy when the processor has it; being an ordinary call, the choice also works under the
+// sanitizers, so their builds run both copies. Sums, products, quotients and comparisons
+// round the same at every width (no contraction into fused operations: the build is ISO
+// C++, and AVX2 brings no fused multiply-add), so both copies give the same bits, which
+// the tests and the grid-loop benchmark check. GCC on x86-64.
+//   R4M_LOOP_BODY: a loop's one body, inlined into each copy, so that it is compiled for
+//     that copy's target;
+//   R4M_WIDE_LOOPS: the attribute of the wide copy, where R4M_HAS_WIDE_LOOPS is 1.
+#if defined(__GNUC__)
+#define R4M_LOOP_BODY __attribute__((always_inline)) inline
 #else
-#define R4M_WIDE_VECTORS
+#define R4M_LOOP_BODY inline
 #endif
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define R4M_HAS_WIDE_LOOPS 1
+#define R4M_WIDE_LOOPS __attribute__((target("avx2")))
+#else
+#define R4M_HAS_WIDE_LOOPS 0
+#define R4M_WIDE_LOOPS
+#endif
+
+// Whether this build has the wide copies and the processor runs them.
+bool HasWideLoops();
 
 // One section H(z) = (b0 + b1 z^-1 + b2 z^-2) / (a0 + a1 z^-1 + a2 z^-2).
 struct CBiquad {
@@ -74,6 +88,21 @@ double PowerRatioToDb(double ratio);
 // multiplies them in.
 void SectionPower(const CBiquad& section, double* out);
 void MultiplySectionPower(const CBiquad& section, double* out);
+// One copy of the response's loops over the grid, kPowerPoints points each.
+struct CGridLoops {
+    // out := the section's power ratios (multiply false), or out *= them.
+    void (*sectionPoints)(const CBiquad& section, bool multiply, double* out);
+    // product *= power.
+    void (*multiply)(double* product, const double* power);
+    // product *= a * b.
+    void (*multiplyTwo)(double* product, const double* a, const double* b);
+};
+// The copy as written, the wide copy (nullptr where HasWideLoops is false), and the one
+// the program uses.
+const CGridLoops& PlainGridLoops();
+const CGridLoops* WideGridLoops();
+const CGridLoops& GridLoops();
+
 // Sums the dB curves of several filters by multiplying their power ratios and taking one
 // logarithm per grid point at the end. Whenever the product could leave the range of a
 // double (each section may reach the +-300 dB clamp), its powers of two are split off

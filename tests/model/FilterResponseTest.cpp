@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "model/Conversions.h"
@@ -581,4 +583,53 @@ TEST_F(FilterResponse, ChannelSumIsTodaysSumWhateverChanges)
     eq.GetAt(3)->SetGainIndex(300);
     eq.GetAt(3)->SetFrequency(1000, FALSE);
     expectSum("one band back from the clamp");
+}
+
+// ---- the two copies of the loops over the grid
+
+// Where the processor has wider vectors the program runs their copy of the loops; it must
+// give the plain copy's bits for every section a channel can hold, one filter's sections
+// multiplied together, and filters multiplied into a channel one and two at a time, so
+// that no curve depends on the machine it is drawn on.
+TEST_F(FilterResponse, WideLoopsGiveThePlainLoopsBits)
+{
+    const CGridLoops* wide = WideGridLoops();
+    if (!wide)
+        GTEST_SKIP() << "no wide copy in this build or on this processor";
+    const CGridLoops& plain = PlainGridLoops();
+    EXPECT_EQ(&GridLoops(), wide) << "the program runs the wide copy where there is one";
+    const auto same = [](const double* a, const double* b) { return std::memcmp(a, b, sizeof(double) * kPowerPoints) == 0; };
+
+    double plainSection[kPowerPoints], wideSection[kPowerPoints];
+    double plainFilter[kPowerPoints], wideFilter[kPowerPoints];
+    double previous[kPowerPoints];
+    double plainChannel[kPowerPoints], wideChannel[kPowerPoints];
+    std::fill_n(previous, kPowerPoints, 1.0);
+    int sections = 0;
+    for (const CFilter& f : EdgeFilters()) {
+        SCOPED_TRACE(testing::Message() << "type " << f.GetType() << " xo " << f.GetCrossoverType() << " slope "
+                                        << f.GetSlope() << " f " << f.GetFrequency() << " gain " << f.GetGain());
+        std::fill_n(plainFilter, kPowerPoints, 1.0);
+        std::fill_n(wideFilter, kPowerPoints, 1.0);
+        for (const CRefSection& r : RefSections(f)) {
+            const CBiquad s{r.a0, r.a1, r.a2, r.b0, r.b1, r.b2};
+            plain.sectionPoints(s, false, plainSection);
+            wide->sectionPoints(s, false, wideSection);
+            ASSERT_TRUE(same(plainSection, wideSection));
+            plain.sectionPoints(s, true, plainFilter);
+            wide->sectionPoints(s, true, wideFilter);
+            ASSERT_TRUE(same(plainFilter, wideFilter));
+            ++sections;
+        }
+        std::copy_n(previous, kPowerPoints, plainChannel);
+        std::copy_n(previous, kPowerPoints, wideChannel);
+        plain.multiply(plainChannel, plainFilter);
+        wide->multiply(wideChannel, plainFilter);
+        ASSERT_TRUE(same(plainChannel, wideChannel));
+        plain.multiplyTwo(plainChannel, previous, plainFilter);
+        wide->multiplyTwo(wideChannel, previous, plainFilter);
+        ASSERT_TRUE(same(plainChannel, wideChannel));
+        std::copy_n(plainFilter, kPowerPoints, previous);
+    }
+    EXPECT_GT(sections, 500);
 }
