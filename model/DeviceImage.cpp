@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "model/Bytes.h"
-#include "model/CommandFrames.h"
+#include "model/FrameLayout.h"
 #include "model/Globals.h"
 
 uint8_t g_DeviceImage[kImageSize];
