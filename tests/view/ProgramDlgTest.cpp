@@ -2,6 +2,7 @@
 // groups, refused names, recall into the live settings, deletion, the name edit's
 // byte limit, and the edit and buttons following the connection.
 
+#include <QCloseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -15,6 +16,7 @@
 #include "model/Bytes.h"
 #include "model/KTV_OutData.h"
 #include "view/dialogs/GroupName.h"
+#include "view/DisplayDlg.h"
 #include "view/dialogs/ProgramDlg.h"
 
 namespace {
@@ -216,6 +218,28 @@ TEST_F(ProgramDlgTest, EditAndStoreFollowTheConnectionAndTheOnlineFlagIsLeftAlon
     EXPECT_TRUE(offline->NameEdit()->isEnabled());
     offline.reset();
     EXPECT_EQ(g_pNoticeOwner, nullptr);
+}
+
+TEST_F(ProgramDlgTest, WhileTheNoticeDisablesItTheDialogCannotBeClosed)
+{
+    Connect();
+    CDisplayDlg notice(nullptr);
+    QObject::connect(session.get(), &CLinkSession::transferNotice, &notice, &CDisplayDlg::ShowProgress);
+    sim.SetReplyDelayMs(20); // a batch long enough to try
+    auto dialog = Open();
+    ClickRow(*dialog, 1);
+    StoreName(*dialog, QStringLiteral("Busy"));
+    ASSERT_TRUE(SpinUntil([&] { return !dialog->isEnabled(); })) << "the notice never disabled the dialog";
+
+    QCloseEvent windowManagerClose; // what the close box and Alt+F4 deliver
+    QApplication::sendEvent(dialog->windowHandle(), &windowManagerClose);
+    EXPECT_FALSE(dialog->close());
+    EXPECT_TRUE(dialog->isVisible()) << "closed in the middle of the transfer";
+    ASSERT_TRUE(g_bBulkTransfer.load());
+
+    ASSERT_TRUE(SpinUntil([&] { return dialog->isEnabled(); }));
+    EXPECT_TRUE(dialog->close());
+    EXPECT_FALSE(dialog->isVisible());
 }
 
 TEST_F(ProgramDlgTest, ArrowKeysMoveTheCurrentGroupWithinOneToTen)

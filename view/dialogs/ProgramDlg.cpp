@@ -1,6 +1,7 @@
 #include "view/dialogs/ProgramDlg.h"
 
 #include <QButtonGroup>
+#include <QCloseEvent>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
@@ -94,6 +95,15 @@ CProgramDlg::~CProgramDlg()
 {
     if (g_pNoticeOwner == this)
         g_pNoticeOwner = nullptr;
+}
+
+void CProgramDlg::closeEvent(QCloseEvent* event)
+{
+    if (!isEnabled()) {
+        event->ignore();
+        return;
+    }
+    CTuningDialog::closeEvent(event);
 }
 
 void CProgramDlg::CreateControls()

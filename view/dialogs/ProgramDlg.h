@@ -79,6 +79,11 @@ public:
     QPushButton* PcStoreButton() const { return m_pPcStore; }
     CButtonRadio* PcRadio(int id) const;
 
+protected:
+    // While the transfer notice keeps the dialog disabled the dialog stays open: the
+    // window manager's close and Alt+F4 wait for the end of the transfer.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void CreateControls();
     void CreateGroupList();
