@@ -43,6 +43,8 @@ BOOL CMivraApp::InitInstance(const CCommandLine& cmd)
 
     QCoreApplication::setOrganizationName(QString::fromLatin1(kProfileKey));
     QCoreApplication::setApplicationName(QString::fromLatin1(kProfileApp));
+    // Lets the desktop match the window to its menu entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("r4m-t"));
 
     ReadSystemLanguage();
     InitDefaultData();

@@ -1,14 +1,19 @@
 #include <QApplication>
+#include <QTimer>
+#include <QWindow>
 
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/MainFrame.h"
 #include "app/MivraApp.h"
 
 namespace {
@@ -39,12 +44,40 @@ void ProvideRuntimeDir()
     setenv("XDG_RUNTIME_DIR", dir.c_str(), 0);
 }
 
+// For "--quit-after-start": the frame closes the ordinary way (its worker stops) once the
+// window system has the window on screen; a window that never appears ends the run
+// with a failure.
+void QuitOnceShown(CMainFrame& frame)
+{
+    constexpr int kPollMs = 50;
+    constexpr int kGiveUpMs = 20000;
+    auto* poll = new QTimer(&frame);
+    auto waited = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, &frame, [&frame, poll, waited] {
+        const QWindow* w = frame.windowHandle();
+        if (frame.isVisible() && w && w->isExposed()) {
+            poll->stop();
+            frame.close();
+            QCoreApplication::exit(0);
+        } else if ((*waited += kPollMs) >= kGiveUpMs) {
+            poll->stop();
+            std::fputs("r4m-t: the window did not appear\n", stderr);
+            QCoreApplication::exit(1);
+        }
+    });
+    poll->start(kPollMs);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const CCommandLine cmd = ParseCommandLine(args);
+    if (cmd.help || cmd.version) {
+        std::fputs((cmd.help ? UsageText() : VersionText()).c_str(), stdout);
+        return 0;
+    }
     // A registration switch ends the program before anything is set up or shown.
     if (cmd.registration != RegistrationSwitch::None)
         return 0;
@@ -55,6 +88,8 @@ int main(int argc, char* argv[])
     CMivraApp theApp;
     if (!theApp.InitInstance(cmd))
         return theApp.ExitInstance();
+    if (cmd.quitAfterStart)
+        QuitOnceShown(*theApp.MainFrame());
     const int rc = qapp.exec();
     theApp.ExitInstance();
     return rc;

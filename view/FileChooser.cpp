@@ -3,12 +3,13 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QStandardPaths>
 
+#include "platform/DataFolder.h"
 #include "view/dialogs/DialogMessages.h"
 #include "view/dialogs/TuningDialog.h"
 
 namespace {
-constexpr const char* kDataFolderName = "DataFile";
 const CTextPair kReplaceQuestion{"%1 已存在。\n要替换它吗?", "%1 already exists.\nDo you want to replace it?"};
 } // namespace
 
@@ -42,7 +43,6 @@ void CDialogFileChooser::Configure(QFileDialog& dialog, const CFileRequest& requ
 
 QString DataFileFolder()
 {
-    const QString folder = QDir::current().absoluteFilePath(QString::fromLatin1(kDataFolderName));
-    QDir().mkpath(folder);
-    return folder;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QString::fromStdString(EnsureDataFolderIn(QDir::currentPath().toStdString(), documents.toStdString()));
 }

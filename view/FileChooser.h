@@ -39,6 +39,7 @@ public:
     static void Configure(QFileDialog& dialog, const CFileRequest& request);
 };
 
-// The folder DataFile in the working directory, where every file dialog starts; it is
-// made when it is missing.
+// The folder DataFile where every file dialog starts: in the working directory, or in
+// the documents folder when the working directory cannot take it (platform/DataFolder.h).
+// It is made when it is missing; empty when neither place can take it.
 QString DataFileFolder();

@@ -1,7 +1,6 @@
 #include "view/MivraView.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -29,6 +28,7 @@
 #include "view/ChannelLinks.h"
 #include "view/ChannelStrip.h"
 #include "view/CrossoverPanel.h"
+#include "view/DataFolder.h"
 #include "view/DelayPanel.h"
 #include "view/DelayUnits.h"
 #include "view/DisplayDlg.h"
@@ -53,7 +53,6 @@ namespace {
 constexpr int IDB_MAIN_BACK_EN = 284;
 constexpr int IDB_MAIN_BACK_ZH = 285;
 constexpr int kPageKindOutput = 3;
-const char kDataFolder[] = "DataFile";
 
 // Holds the window's painting while many controls change at once: the controls and the
 // page repaint themselves on every change, which for a whole refresh costs milliseconds;
@@ -201,12 +200,7 @@ void CMivraView::SetDialogHost(IDialogHost* dialogs)
     m_pToolbar->SetDialogHost(dialogs);
 }
 
-void CMivraView::EnsureDataFolder()
-{
-    QDir dir = QDir::current();
-    if (!dir.exists(QString::fromLatin1(kDataFolder)))
-        dir.mkdir(QString::fromLatin1(kDataFolder));
-}
+void CMivraView::EnsureDataFolder() { MakeDataFolder(this); }
 
 void CMivraView::BuildPage()
 {

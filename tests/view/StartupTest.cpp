@@ -1,11 +1,24 @@
-// Start-up pieces without a window: the language from the locale and the command line.
+// Start-up pieces without a window: the language from the locale and the command line;
+// and the program itself, started as a user and an installation check start it.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+#include <string>
+#include <vector>
 
 #include "app/CommandLine.h"
 #include "app/Language.h"
+#include "model/Globals.h"
+#include "view/DataFolder.h"
+#include "view/dialogs/DialogMessages.h"
 
 namespace {
 
@@ -68,6 +81,35 @@ TEST(StartupCommandLine, ArgumentsAreJoinedAsOneLine)
     EXPECT_EQ(ParseCommandLine({"-Unregserver"}).registration, RegistrationSwitch::UnregServer);
 }
 
+TEST(StartupCommandLine, LinuxSwitchesAreReadBesideTheOldOnes)
+{
+    struct Case {
+        std::vector<std::string> args;
+        bool help, version, quit, splash;
+        RegistrationSwitch registration;
+    };
+    const Case cases[] = {
+        {{"--help"}, true, false, false, true, RegistrationSwitch::None},
+        {{"-h"}, true, false, false, true, RegistrationSwitch::None},
+        {{"--version"}, false, true, false, true, RegistrationSwitch::None},
+        {{"--quit-after-start", "/Embedding"}, false, false, true, false, RegistrationSwitch::None},
+        {{"--version", "/RegServer"}, false, true, false, true, RegistrationSwitch::RegServer},
+        // Written exactly: the old switches' loose spelling does not carry over.
+        {{"/help"}, false, false, false, true, RegistrationSwitch::None},
+        {{"--HELP"}, false, false, false, true, RegistrationSwitch::None},
+        {{"--versions"}, false, false, false, true, RegistrationSwitch::None},
+    };
+    for (const Case& c : cases) {
+        const CCommandLine cmd = ParseCommandLine(c.args);
+        const std::string line = JoinCommandLine(c.args);
+        EXPECT_EQ(cmd.help, c.help) << line;
+        EXPECT_EQ(cmd.version, c.version) << line;
+        EXPECT_EQ(cmd.quitAfterStart, c.quit) << line;
+        EXPECT_EQ(cmd.showSplash, c.splash) << line;
+        EXPECT_EQ(cmd.registration, c.registration) << line;
+    }
+}
+
 TEST(StartupCommandLine, ServerStartsTurnTheSplashOff)
 {
     EXPECT_TRUE(ParseCommandLine({}).showSplash);
@@ -92,6 +134,128 @@ TEST(StartupCommandLine, TheProgramEndsAtOnceOnARegistrationSwitch)
         EXPECT_EQ(proc.exitStatus(), QProcess::NormalExit) << sw;
         EXPECT_EQ(proc.exitCode(), 0) << sw;
     }
+}
+
+// The start-up's folder step says nothing while either place takes the folder, and tells
+// the user, in the interface language, when neither does.
+TEST(StartupDataFolder, OnlyAFolderThatCannotBeHadAnywhereIsReported)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString work = dir.filePath(QStringLiteral("work"));
+    ASSERT_TRUE(QDir().mkpath(work));
+    QFile blocker(QDir(work).filePath(QStringLiteral("DataFile")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString savedDir = QDir::currentPath();
+    const QByteArray savedHome = qgetenv("HOME");
+    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    const int savedChinese = g_bChinese;
+    qunsetenv("XDG_CONFIG_HOME");
+    QDir::setCurrent(work);
+    QStringList notes;
+    SetDialogMessageSink({[&notes](const QString& text) { notes << text; }, [](const QString&) { return true; }});
+
+    struct Case {
+        const char* home; // under the temporary folder; "plain" is a file
+        int chinese;
+        const char* note; // a word of the note, or nothing for none
+    };
+    const Case cases[] = {
+        {"home", 0, nullptr},
+        {"plain/home", 0, "DataFile cannot be made"},
+        {"plain/home", 1, "无法创建"},
+    };
+    QFile plain(dir.filePath(QStringLiteral("plain")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    for (const Case& c : cases) {
+        notes.clear();
+        qputenv("HOME", dir.filePath(QString::fromLatin1(c.home)).toLocal8Bit());
+        g_bChinese = c.chinese;
+        QWidget owner;
+        MakeDataFolder(&owner);
+        EXPECT_TRUE(notes.isEmpty()) << "start-up does not wait on the box";
+        QTest::qWait(20);
+        if (!c.note) {
+            EXPECT_TRUE(notes.isEmpty()) << c.home;
+            EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("home/Documents/DataFile"))).isDir());
+        } else {
+            ASSERT_EQ(notes.size(), 1) << c.home;
+            EXPECT_TRUE(notes[0].contains(QString::fromUtf8(c.note))) << notes[0].toStdString();
+        }
+    }
+
+    SetDialogMessageSink({});
+    g_bChinese = savedChinese;
+    QDir::setCurrent(savedDir);
+    qputenv("HOME", savedHome);
+    if (!savedConfig.isEmpty())
+        qputenv("XDG_CONFIG_HOME", savedConfig);
+}
+
+// Runs the program with no display at all unless the offscreen platform is asked for.
+struct ProgramRun {
+    int exitCode = -1;
+    QString out, err;
+};
+ProgramRun RunProgram(const QStringList& args, bool offscreen, const QString& workDir = {},
+                      const QString& home = {})
+{
+    QProcess proc;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    env.insert("QT_QPA_PLATFORM", offscreen ? "offscreen" : "no-such-platform");
+    if (!home.isEmpty()) {
+        env.insert("HOME", home);
+        env.remove("XDG_CONFIG_HOME");
+    }
+    proc.setProcessEnvironment(env);
+    if (!workDir.isEmpty())
+        proc.setWorkingDirectory(workDir);
+    proc.start(QStringLiteral(R4M_PROGRAM_PATH), args);
+    ProgramRun run;
+    if (!proc.waitForFinished(60000) || proc.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = proc.exitCode();
+    run.out = QString::fromUtf8(proc.readAllStandardOutput());
+    run.err = QString::fromUtf8(proc.readAllStandardError());
+    return run;
+}
+
+TEST(StartupCommandLine, HelpAndVersionPrintAndEndWithoutADisplay)
+{
+    const ProgramRun version = RunProgram({QStringLiteral("--version")}, false);
+    EXPECT_EQ(version.exitCode, 0) << version.err.toStdString();
+    EXPECT_TRUE(version.out.startsWith(QStringLiteral("r4m-t 1."))) << version.out.toStdString();
+    EXPECT_EQ(version.out.count(QLatin1Char('\n')), 1);
+
+    const ProgramRun help = RunProgram({QStringLiteral("--help")}, false);
+    EXPECT_EQ(help.exitCode, 0) << help.err.toStdString();
+    for (const char* word : {"--help", "--version", "--quit-after-start", "/RegServer", "/Embedding"})
+        EXPECT_TRUE(help.out.contains(QLatin1String(word))) << word;
+}
+
+// A start from the desktop menu may have a working directory the user cannot write: the
+// presets' folder then goes to the documents folder, and the window still stands.
+TEST(StartupCommandLine, QuitAfterStartShowsTheWindowAndTheFolderFindsAPlace)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString work = dir.filePath(QStringLiteral("work"));
+    const QString home = dir.filePath(QStringLiteral("home"));
+    ASSERT_TRUE(QDir().mkpath(work) && QDir().mkpath(home));
+    // A file of the folder's name stands in the way, which no permission bit (nor root)
+    // gets round.
+    QFile blocker(QDir(work).filePath(QStringLiteral("DataFile")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    const ProgramRun run = RunProgram({QStringLiteral("--quit-after-start")}, true, work, home);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(QFileInfo(QDir(home).filePath(QStringLiteral("Documents/DataFile"))).isDir());
+    EXPECT_TRUE(QFileInfo(blocker.fileName()).isFile()) << "the file stays as it was";
 }
 #endif
 
