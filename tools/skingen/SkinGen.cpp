@@ -570,6 +570,25 @@ QImage Draw(const SkinInfo& s)
     return img;
 }
 
+// The program's icon for the desktop's menu, in the icon theme's usual sizes; drawn at
+// each size rather than scaled, so the small ones stay sharp.
+constexpr int kThemeIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+
+bool WriteThemeIcons(const QString& out)
+{
+    for (int size : kThemeIconSizes) {
+        const QString folder = QStringLiteral("%1/hicolor/%2x%2/apps").arg(out).arg(size);
+        QDir().mkpath(folder);
+        QImage img(size, size, QImage::Format_ARGB32);
+        DrawAppIcon(img, SkinInfo{});
+        if (!img.save(folder + QStringLiteral("/r4m-t.png"), "PNG")) {
+            std::fprintf(stderr, "cannot write the %dx%d icon in %s\n", size, size, qPrintable(out));
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -577,7 +596,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: skingen <output folder>\n");
+        std::fprintf(stderr, "usage: skingen <output folder> [icon theme folder]\n");
         return 2;
     }
     const QString out = QString::fromLocal8Bit(argv[1]);
@@ -593,5 +612,10 @@ int main(int argc, char** argv)
         ++written;
     }
     std::printf("%d skins written to %s\n", written, qPrintable(out));
+    if (argc > 2) {
+        if (!WriteThemeIcons(QString::fromLocal8Bit(argv[2])))
+            return 1;
+        std::printf("menu icons written to %s\n", argv[2]);
+    }
     return 0;
 }
