@@ -61,11 +61,24 @@ bool IsEffectGroup(int group) { return group >= kFirstEffectGroup && group <= kL
 
 uint8_t Printable(uint8_t b) { return (b < 0x20 || b > 0x7F) ? ' ' : b; }
 
-// Name replies: bytes 0..12 made printable, 13 and 14 spaces, 15 untouched.
+// A GBK double-byte character: how the group dialog stores a Chinese name.
+bool IsGbkLead(uint8_t b) { return b >= 0x81 && b <= 0xFE; }
+bool IsGbkTrail(uint8_t b) { return b >= 0x40 && b <= 0xFE && b != 0x7F; }
+
+// Name replies: bytes 0..12 made printable, except that a whole GBK character among
+// them stays as it came (a lead byte whose trail lies beyond byte 12 is alone); 13
+// and 14 spaces, 15 untouched.
 void StoreNameField(uint8_t* field, const uint8_t* payload)
 {
-    for (int i = 0; i < kNameCopied; ++i)
+    for (int i = 0; i < kNameCopied; ++i) {
+        if (i + 1 < kNameCopied && IsGbkLead(payload[i]) && IsGbkTrail(payload[i + 1])) {
+            field[i] = payload[i];
+            field[i + 1] = payload[i + 1];
+            ++i;
+            continue;
+        }
         field[i] = Printable(payload[i]);
+    }
     field[13] = ' ';
     field[14] = ' ';
 }

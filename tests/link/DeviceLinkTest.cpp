@@ -453,6 +453,38 @@ TEST(DeviceLinkBulk, StorePresetIntoADeviceGroupEndsOnTheLastBlock)
     EXPECT_EQ(f.notify.Count(WM_DEVICE_BATCH_DONE), 1);
 }
 
+// A Chinese name stored in a device group is what the group list shows after the
+// next connection: the group dialog puts the name's GBK bytes into the group's image
+// and the live name and stores, and the full read after connecting reads every
+// group's name back from the device.
+TEST(DeviceLinkBulk, ChineseGroupNameComesBackWholeAfterAReconnect)
+{
+    const std::string bass = "\xB5\xCD\xD2\xF4"; // "低音" in GBK
+    LinkFixture f(TRANSPORT_USB_HID);
+    ASSERT_TRUE(f.ConnectOnline());
+    {
+        Lock lock(g_csSendQueue);
+        uint8_t field[kNameSize] = {};
+        std::memcpy(field, bass.data(), bass.size());
+        std::memcpy(g_GroupImages[3] + kOffName, field, kNameSize);
+        std::memcpy(g_DeviceImage + kOffName, field, kNameSize);
+    }
+    f.link.SendPresetToDevice(4, TRUE);
+    ASSERT_TRUE(f.Pump([] { return g_bBulkTransfer.load() == 0; }));
+    const auto stored = f.sim.Snapshot().groups[3];
+    ASSERT_EQ(std::string(reinterpret_cast<const char*>(stored.data() + kOffName), bass.size()), bass);
+
+    f.link.OnConnectButton(); // connected: this disconnects
+    {
+        Lock lock(g_csSendQueue);
+        std::memset(g_GroupImages[3] + kOffName, 0, kNameSize); // only the device may tell it now
+    }
+    ASSERT_TRUE(f.ConnectOnline());
+    Lock lock(g_csSendQueue);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(g_GroupImages[3] + kOffName), 13),
+              bass + std::string(13 - bass.size(), ' '));
+}
+
 TEST(DeviceLinkBulk, RecallOfADeviceGroupLoadsTheLiveSettings)
 {
     LinkFixture f(TRANSPORT_USB_HID);

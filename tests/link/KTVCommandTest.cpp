@@ -455,6 +455,43 @@ TEST_F(KTVCommandTest, NameRepliesAreMadePrintable)
     EXPECT_EQ(std::string(reinterpret_cast<char*>(g_EffectGroups[2]), 15), "ABC   D     E  ");
 }
 
+// The group dialog stores Chinese names as GBK: a whole double-byte character comes
+// back as it went; a byte that is not half of one is still made a space.
+TEST_F(KTVCommandTest, NameRepliesKeepWholeGbkCharacters)
+{
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> sent; // the first bytes of the reply, zeros behind
+        std::string stored;        // the first bytes of the name field, spaces behind up to 13
+    };
+    const std::vector<Case> cases = {
+        {"two characters", {0xB5, 0xCD, 0xD2, 0xF4}, "\xB5\xCD\xD2\xF4"},
+        {"characters between letters", {'A', 0xB5, 0xCD, 'B'}, "A\xB5\xCD" "B"},
+        {"lowest and highest trail", {0x81, 0x40, 0xFE, 0xFE}, "\x81\x40\xFE\xFE"},
+        {"lead before a control byte", {0xB5, 0x01, 'A'}, "  A"},
+        {"lead before a space", {0xB5, ' ', 'A'}, "  A"},
+        {"lead before 0x7F", {0xB5, 0x7F}, " \x7F"},
+        {"lead before 0xFF", {0xB5, 0xFF}, ""},
+        {"0x80 and 0xFF lead nothing", {0x80, 0xCD, 0xFF, 0xCD}, ""},
+        {"a third high byte stands alone", {0xB5, 0xB5, 0xCD}, "\xB5\xB5"},
+        {"lead in the last copied byte", {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 0xB5, 0xCD},
+         "ABCDEFGHIJKL"},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> name = c.sent;
+        name.resize(15, 0);
+        std::string stored = c.stored;
+        stored.resize(13, ' ');
+        g_GroupImages[3][15] = 0x5A;
+        QueuePoll();
+        Feed(WireReply(kReplyData, 4, kBlockSystem, 0, 0, name));
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(g_GroupImages[3]), 16), stored + "  Z") << c.what;
+        QueuePoll();
+        Feed(WireReply(kReplyData, 23, kBlockSystem, 1, 0, name));
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(g_EffectGroups[2]), 15), stored + "  ") << c.what;
+    }
+}
+
 TEST_F(KTVCommandTest, EverySystemItemLandsInItsField)
 {
     struct Case {
