@@ -260,6 +260,35 @@ TEST_F(ProgramDlgTest, ArrowKeysMoveTheCurrentGroupWithinOneToTen)
     EXPECT_EQ(dialog->CurrentGroup(), 9);
 }
 
+TEST_F(ProgramDlgTest, TabLeavesTheCurrentGroupAndAClickOnItShowsItAgain)
+{
+    Connect();
+    auto dialog = Open();
+    QTableWidget* list = dialog->GroupList();
+    ClickRow(*dialog, 2);
+    ASSERT_EQ(dialog->CurrentGroup(), 3);
+    QApplication::setActiveWindow(dialog.get());
+    list->setFocus();
+    ASSERT_TRUE(list->hasFocus());
+    for (auto key : {Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Tab}) {
+        QTest::keyClick(list, key);
+        EXPECT_EQ(dialog->CurrentGroup(), 3);
+        EXPECT_EQ(list->currentRow(), 2) << "the highlight left the current group";
+        EXPECT_TRUE(list->hasFocus());
+    }
+
+    const QString name = list->item(2, 1)->text();
+    ASSERT_FALSE(name.isEmpty());
+    for (int column : {1, 0}) {
+        SCOPED_TRACE(column);
+        dialog->NameEdit()->setText(QStringLiteral("typed"));
+        const QRect cell = list->visualRect(list->model()->index(2, column));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+        EXPECT_EQ(dialog->NameEdit()->text(), name);
+        EXPECT_EQ(dialog->CurrentGroup(), 3);
+    }
+}
+
 TEST_F(ProgramDlgTest, NameEditTakesThirteenGbkBytesAndNeverHalfACharacter)
 {
     Connect();

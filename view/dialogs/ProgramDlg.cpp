@@ -106,6 +106,8 @@ void CProgramDlg::closeEvent(QCloseEvent* event)
     CTuningDialog::closeEvent(event);
 }
 
+bool CProgramDlg::focusNextPrevChild(bool) { return true; }
+
 void CProgramDlg::CreateControls()
 {
     CreateGroupList();
@@ -173,11 +175,14 @@ void CProgramDlg::CreateGroupList()
         }
     }
     m_pList->setCurrentCell(-1, -1);
-    // A click and the arrow keys move the highlight; the current group follows it.
+    m_pList->setTabKeyNavigation(false);
+    // A click and the arrow keys move the highlight; the current group follows it. A
+    // click on the current group shows it again, its name back in the edit.
     connect(m_pList, &QTableWidget::currentCellChanged, this, [this](int row) {
         if (row >= 0)
             SelectGroup(row + 1);
     });
+    connect(m_pList, &QTableWidget::cellClicked, this, [this](int row) { SelectGroup(row + 1); });
 }
 
 void CProgramDlg::CreatePcPanel()

@@ -83,6 +83,8 @@ protected:
     // While the transfer notice keeps the dialog disabled the dialog stays open: the
     // window manager's close and Alt+F4 wait for the end of the transfer.
     void closeEvent(QCloseEvent* event) override;
+    // No tab navigation: Tab neither moves the current group nor leaves the list.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void CreateControls();
