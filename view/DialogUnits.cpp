@@ -5,10 +5,6 @@
 
 namespace {
 constexpr int kTemplatePoints = 10;
-// The System font is the bold bitmap font of the screen drivers, whatever size the
-// template asks for: a 16-pixel cell, and 395 pixels for the 52 letters (7.6 on average).
-constexpr int kSystemCellHeight = 16;
-constexpr int kSystemLettersWidth = 395;
 } // namespace
 
 CDialogUnits::CDialogUnits(dlu::CBaseUnits base, const QFont& font) : m_base(base), m_font(font) {}
@@ -22,8 +18,7 @@ const CDialogUnits& CDialogUnits::Arial10()
 
 const CDialogUnits& CDialogUnits::System10()
 {
-    static const CDialogUnits units(dlu::FromMetrics(kSystemLettersWidth, kSystemCellHeight),
-                                    ArialCellFont(kSystemCellHeight, QFont::Bold));
+    static const CDialogUnits units(dlu::kSystemBaseUnits, ArialCellFont(dlu::kSystemCellHeight, QFont::Bold));
     return units;
 }
 

@@ -66,6 +66,12 @@ constexpr CBaseUnits ArialBaseUnits(int points)
     return FromMetrics(width, cell);
 }
 
+// The System font is the bold bitmap font of the screen drivers, whatever size the
+// template asks for: a 16-pixel cell, and 395 pixels for the 52 letters (7.6 on average).
+inline constexpr int kSystemCellHeight = 16;
+inline constexpr int kSystemLettersWidth = 395;
+inline constexpr CBaseUnits kSystemBaseUnits = FromMetrics(kSystemLettersWidth, kSystemCellHeight);
+
 constexpr int X(int units, CBaseUnits u) { return MulDiv(units, u.cx, 4); }
 constexpr int Y(int units, CBaseUnits u) { return MulDiv(units, u.cy, 8); }
 

@@ -19,6 +19,7 @@
 
 #include "controls/SkinIds.h"
 #include "controls/SliderGeometry.h"
+#include "tools/skingen/DelaySkins.h"
 #include "tools/skingen/PageSkins.h"
 #include "view/MainLayout.h"
 
@@ -511,18 +512,7 @@ void DrawDialogBack(QImage& img, const SkinInfo& s)
     QPainter p(&img);
     DrawPanel(p, QRectF(0.5, 0.5, img.width() - 1, img.height() - 1),
               chinese ? QStringLiteral("延时管理") : QStringLiteral("Delay manager"), chinese);
-    // A car seen from above: where the listening positions are.
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF car(img.width() / 2.0 - 55, 70, 110, 220);
-    p.setPen(QPen(QColor(0x4a, 0x56, 0x6e), 2));
-    p.setBrush(QColor(0x1c, 0x23, 0x31));
-    p.drawRoundedRect(car, 40, 50);
-    p.setPen(QPen(QColor(0x3a, 0x45, 0x5c), 1.5));
-    p.drawLine(car.left() + 12, car.top() + 60, car.right() - 12, car.top() + 60);
-    p.drawLine(car.left() + 12, car.bottom() - 50, car.right() - 12, car.bottom() - 50);
-    p.setBrush(Qt::NoBrush);
-    for (QPointF seat : {QPointF(-22, -20), QPointF(22, -20), QPointF(-22, 40), QPointF(22, 40)})
-        p.drawRoundedRect(QRectF(car.center() + seat - QPointF(14, 16), QSizeF(28, 32)), 6, 6);
+    DrawDelayCar(p, chinese);
 }
 
 void DrawPicture(QImage& img, const SkinInfo&)

@@ -12,27 +12,17 @@
 #include "model/DeviceImage.h"
 #include "model/Globals.h"
 #include "view/DelayUnits.h"
+#include "view/dialogs/DelayLayout.h"
 
 namespace {
-constexpr int kWidth = 270, kHeight = 228;
+using namespace delaylayout;
 constexpr QPoint kScreenPosition{10, 30};
 const CTextPair kCaption{"延时管理", "Delay Manager"};
-
-struct CPlace {
-    int x, y;
-};
-constexpr CPlace kEditPlaces[] = {{18, 87}, {212, 87}, {18, 148}, {212, 148}, {116, 41}, {158, 183}};
-constexpr int kEditWidth = 41, kEditHeight = 12;
-// The sub's spin is kept hidden; its edit alone shows the value.
-constexpr CPlace kSpinPlaces[] = {{68, 102}, {253, 104}, {66, 164}, {254, 171}, {167, 51}, {0, 0}};
-constexpr int kSpinWidth = 9, kSpinHeight = 14;
-constexpr int kHiddenSpin = 5;
-constexpr CPlace kPositionPlaces[] = {{118, 108}, {134, 108}, {149, 108}, {134, 135}};
 
 // The unit key steps through its faces ms, inch, cm; g_nDelayUnit keeps the one
 // numbering the main form shares (view/DelayUnits.h), which is also the edits' kind.
 constexpr int kFaceUnits[] = {kDelayUnitMs, kDelayUnitInch, kDelayUnitCm};
-constexpr int kUnits = 3;
+constexpr int kUnitFaces = 3;
 
 // Faces: checked normal, checked hover, checked pressed, normal, hover, pressed.
 struct CFaces {
@@ -62,7 +52,7 @@ void SetFaces(CXPButton* button, const CLanguageFaces& faces)
 // The face of the unit in g_nDelayUnit.
 int DialogUnit()
 {
-    for (int f = 0; f < kUnits; ++f)
+    for (int f = 0; f < kUnitFaces; ++f)
         if (kFaceUnits[f] == ValidDelayUnit(g_nDelayUnit))
             return f;
     return 0;
@@ -97,19 +87,19 @@ void CDelayDlg::CreateControls()
     }
     m_spins[kHiddenSpin]->hide();
 
-    auto button = [this](int id, int x, int y) {
+    auto button = [this](int id, CPlace place) {
         auto* b = new CXPButton(this);
-        b->move(Units().X(x), Units().Y(y));
+        b->move(Units().X(place.x), Units().Y(place.y));
         SetCtrlId(b, id);
         return b;
     };
-    m_pOk = button(1, 139, 211);
-    m_pCancel = button(2, 204, 211);
-    m_pUnit = button(IDC_DELAY_UNIT, 201, 22);
-    m_pOpen = button(IDC_DELAY_OPEN, 9, 211);
-    m_pSave = button(IDC_DELAY_SAVE, 74, 211);
+    m_pOk = button(1, kOkPlace);
+    m_pCancel = button(2, kCancelPlace);
+    m_pUnit = button(IDC_DELAY_UNIT, kUnitPlace);
+    m_pOpen = button(IDC_DELAY_OPEN, kOpenPlace);
+    m_pSave = button(IDC_DELAY_SAVE, kSavePlace);
     for (int p = 0; p < kPositions; ++p) {
-        m_positions[p] = button(IDC_DELAY_POSITION + p, kPositionPlaces[p].x, kPositionPlaces[p].y);
+        m_positions[p] = button(IDC_DELAY_POSITION + p, kPositionPlaces[p]);
         connect(m_positions[p], &QAbstractButton::clicked, this, [this, p] { SelectPosition(p); });
     }
     connect(m_pOk, &QAbstractButton::clicked, this, &QDialog::accept);
@@ -162,7 +152,7 @@ void CDelayDlg::SetDelay(int channel)
 
 void CDelayDlg::OnUnit()
 {
-    g_nDelayUnit = kFaceUnits[(DialogUnit() + 1) % kUnits];
+    g_nDelayUnit = kFaceUnits[(DialogUnit() + 1) % kUnitFaces];
     ShowUnit();
     for (CNumEdit* edit : m_edits)
         edit->SetKind(g_nDelayUnit);

@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 
+#include "view/dialogs/DelayLayout.h"
 #include "view/dialogs/TuningDialog.h"
 
 class CNumEdit;
@@ -35,8 +36,8 @@ struct CDelayDlgActions {
 class CDelayDlg : public CTuningDialog {
     Q_OBJECT
 public:
-    static constexpr int kChannels = 6;
-    static constexpr int kPositions = 4;
+    static constexpr int kChannels = delaylayout::kChannels;
+    static constexpr int kPositions = delaylayout::kPositions;
     static constexpr int kMaxDelay = 960; // 20 ms in steps of one sample at 48 kHz
 
     explicit CDelayDlg(CDelayDlgActions actions, QWidget* parent = nullptr);
