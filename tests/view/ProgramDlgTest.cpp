@@ -116,6 +116,11 @@ TEST_F(ProgramDlgTest, RefusedNamesSendNothingAndSayWhy)
 // padded with zero bytes.
 TEST_F(ProgramDlgTest, NamesReadFromTheDeviceAreComparedLikeTypedOnes)
 {
+    uint8_t group6[kImageSize];
+    std::memcpy(group6, sim.Snapshot().groups[5].data(), kImageSize);
+    std::memset(group6 + kOffName, 0, kNameSize);
+    std::memcpy(group6 + kOffName, Gbk(QStringLiteral("低音")).constData(), 4);
+    sim.SetGroupImage(6, group6);
     Connect();
     ASSERT_EQ(QByteArray(reinterpret_cast<const char*>(sim.Snapshot().groups[4].data()) + kOffName),
               QByteArray("SIM GROUP 5"));
@@ -128,6 +133,7 @@ TEST_F(ProgramDlgTest, NamesReadFromTheDeviceAreComparedLikeTypedOnes)
         {2, "SIM GROUP 5", true},
         {2, "SIM GROUP 5 ", true},  // trailing spaces are padding
         {2, " SIM GROUP 5", false}, // leading ones are not
+        {2, "低音", true},
         {4, "SIM GROUP 5", false},  // the group's own name
     };
     for (const Case& c : cases) {
@@ -135,7 +141,7 @@ TEST_F(ProgramDlgTest, NamesReadFromTheDeviceAreComparedLikeTypedOnes)
         notes.clear();
         auto dialog = Open();
         ClickRow(*dialog, c.row);
-        StoreName(*dialog, QString::fromLatin1(c.typed));
+        StoreName(*dialog, QString::fromUtf8(c.typed));
         EXPECT_EQ(notes, c.refused ? QStringList{QStringLiteral("Have been the same name!")} : QStringList{});
         ASSERT_TRUE(WaitForBatchEnd());
     }
