@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -22,6 +23,8 @@
 #endif
 
 #include "view/CaptionOnly.h"
+#include "view/DialogUnits.h"
+#include "view/WindowLook.h"
 #include "view/NoticeOwner.h"
 #include "controls/FontStatic.h"
 #include "model/Globals.h"
@@ -280,6 +283,8 @@ TEST_F(NoticeTest, DialogBoxesShowPlainTextWithButtonsInTheLanguage)
         QStringList shownButtons;
         QString shownText;
         Qt::TextFormat format = Qt::AutoText;
+        QColor background;
+        QString family;
         QTimer answerer;
         answerer.setInterval(20);
         QObject::connect(&answerer, &QTimer::timeout, [&] {
@@ -289,6 +294,9 @@ TEST_F(NoticeTest, DialogBoxesShowPlainTextWithButtonsInTheLanguage)
             answerer.stop();
             shownText = box->text();
             format = box->textFormat();
+            const QImage picture = box->grab().toImage();
+            background = picture.pixelColor(2, picture.height() - 3);
+            family = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->fontInfo().family();
             QAbstractButton* press = nullptr;
             for (QAbstractButton* b : box->buttons()) {
                 shownButtons << b->text();
@@ -310,6 +318,8 @@ TEST_F(NoticeTest, DialogBoxesShowPlainTextWithButtonsInTheLanguage)
         EXPECT_EQ(format, Qt::PlainText);
         EXPECT_EQ(shownButtons, c.buttons);
         EXPECT_EQ(answer, c.answer);
+        EXPECT_EQ(background, QColor::fromRgb(kDialogBackRgb)) << "the dialogs' background, not the toolkit's";
+        EXPECT_EQ(family, QFontInfo(CDialogUnits::Arial10().Font(c.chinese != 0)).family());
     }
 }
 
