@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "link/HidTransport.h"
 #include "model/CommandFrames.h"
 #include "model/DeviceImage.h"
 #include "model/Globals.h"
@@ -326,6 +327,16 @@ void CDeviceLink::OnTimer(int timer, int generation)
         return;
     }
     Connect(m_pending); // waits again when a close came meanwhile
+}
+
+bool CDeviceLink::IsConnectedOverUsb() const
+{
+    return m_bConnected && m_transport && m_transport->Kind() == TRANSPORT_USB_HID;
+}
+
+bool CDeviceLink::IsUsbDevicePresent() const
+{
+    return IsOurDevicePresent(*GetHidDeviceAccess());
 }
 
 void CDeviceLink::CloseForUpdate()

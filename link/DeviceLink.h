@@ -146,6 +146,8 @@ public:
     ILinkNotify* Notify() const override { return m_pNotify; }
 
     // ---- IFirmwareLink ------------------------------------------------------------------
+    bool IsConnectedOverUsb() const override;
+    bool IsUsbDevicePresent() const override;
     void CloseForUpdate() override;
     bool OpenForUpdate() override;
 

@@ -47,6 +47,10 @@ public:
     virtual void SetFirmwareMode(bool on) = 0;
     virtual void SetStopFlag(bool stop) = 0;
     virtual bool HasIoThread() const = 0;
+    // Whether the open connection runs over USB (false when none is open).
+    virtual bool IsConnectedOverUsb() const = 0;
+    // Whether the USB device is there right now; looks only, opens and closes nothing.
+    virtual bool IsUsbDevicePresent() const = 0;
     // Stops the worker and closes whatever transport is open.
     virtual void CloseForUpdate() = 0;
     // Opens the USB device for the update, quietly; false when it is not there.

@@ -268,8 +268,15 @@ CFirmwareStartResult CFirmwareUpdate::OnUpdate(const std::string& pathText)
     result.fileError = LoadFirmwareFile();
     if (result.fileError != FirmwareFileError::None)
         return result; // refused before the device is touched; the edit keeps the user's text
+    // The update goes over USB. A working link over the network or the serial line is
+    // let go only for a USB device that is there: without one the update says so at
+    // once, and that link goes on as it was.
+    if (m_link.IsConnected() && !m_link.IsConnectedOverUsb() && !m_link.IsUsbDevicePresent()) {
+        PostAlert(LinkAlert{.kind = LinkAlertKind::ConnectFailed, .transport = TRANSPORT_USB_HID});
+        return result;
+    }
     m_link.CloseForUpdate();
-    // The update goes over USB; the device may still be on its way (up to reconnectMs).
+    // The device may still be on its way (up to reconnectMs).
     m_bReconnecting = true;
     m_reconnectStart = Clock::now();
     result.started = TryToStart();

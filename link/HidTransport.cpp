@@ -11,6 +11,12 @@ constexpr int kMaxPurgedReports = 256;
 
 } // namespace
 
+bool IsOurDevicePresent(CHidDeviceAccess& access)
+{
+    const std::vector<HidDeviceInfo> interfaces = access.Enumerate(kDeviceVendorId, kDeviceProductId);
+    return std::any_of(interfaces.begin(), interfaces.end(), IsOurDevice);
+}
+
 CHidTransport::CHidTransport(std::shared_ptr<CHidDeviceAccess> access)
     : m_access(access ? std::move(access) : GetHidDeviceAccess())
 {

@@ -8,6 +8,10 @@
 
 #include <mutex>
 
+// Whether our device (vendor, product and version) is among the interfaces of the
+// access now; looks only, opens nothing.
+bool IsOurDevicePresent(CHidDeviceAccess& access);
+
 class CHidTransport : public CTransport {
 public:
     explicit CHidTransport(std::shared_ptr<CHidDeviceAccess> access = GetHidDeviceAccess());

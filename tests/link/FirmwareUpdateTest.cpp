@@ -22,6 +22,7 @@
 #include "platform/Settings.h"
 #include "tools/devsim/DevSim.h"
 #include "tools/devsim/DevSimHidDevice.h"
+#include "tools/devsim/DevSimTcpServer.h"
 #include "tests/link/LinkTestSupport.h"
 
 using namespace devsim;
@@ -643,6 +644,43 @@ TEST_F(FirmwareOverLink, CancelStopsTheUpdateAndSaysSo)
     EXPECT_EQ(notify.LastAlert()->reason, FirmwareFailure::Cancelled);
     EXPECT_EQ(notify.Count(WM_DEVICE_FAILURE), 0) << "a cancel is not a link failure";
     EXPECT_FALSE(sim.Firmware().done);
+}
+
+// Over the network the update looks for the USB device before it lets the working
+// link go: with none there it says so at once and the link goes on; with one there
+// the link is closed and the update runs over USB.
+TEST_F(FirmwareOverLink, OverTheNetworkTheUsbDeviceIsLookedForBeforeTheLinkCloses)
+{
+    CDevSim wifi; // the device as its Wi-Fi module serves it
+    CDevSimTcpServer tcp(wifi);
+    ASSERT_TRUE(tcp.Start(0));
+    g_strDeviceHost = "127.0.0.1";
+    g_nDevicePort = tcp.Port();
+    g_nTransport = TRANSPORT_NETWORK;
+    sim.Unplug(); // no USB cable
+    ASSERT_TRUE(link.ConnectByTransport());
+    ASSERT_TRUE(Pump([](const LinkNotice&) { return g_bOnline.load() == 1; }, kWaitMs));
+    const std::string path = WriteTempFile("fw_network.bin", MakeFirmwareFile(false, 400));
+
+    const CFirmwareStartResult absent = update.OnUpdate(path);
+    EXPECT_FALSE(absent.started);
+    EXPECT_FALSE(update.IsLookingForDevice());
+    ASSERT_TRUE(notify.LastAlert());
+    EXPECT_EQ(notify.LastAlert()->kind, LinkAlertKind::ConnectFailed);
+    EXPECT_EQ(notify.LastAlert()->transport, TRANSPORT_USB_HID);
+    EXPECT_FALSE(link.IsFirmwareMode());
+    const int polls = wifi.Snapshot().levelPolls;
+    EXPECT_TRUE(wifi.WaitFor([polls](const CDevSimState& s) { return s.levelPolls >= polls + 2; }, kWaitMs))
+        << "the network link goes on";
+    EXPECT_TRUE(link.IsConnected());
+    EXPECT_EQ(notify.Count(WM_DEVICE_FAILURE), 0);
+
+    sim.Replug();
+    ASSERT_TRUE(update.OnUpdate(path).started);
+    EXPECT_TRUE(link.IsFirmwareMode());
+    EXPECT_TRUE(sim.WaitFor([](const CDevSimState& s) { return s.firmware.handshakeReports > 0; }, kWaitMs));
+    EXPECT_TRUE(wifi.Firmware().steps.empty()) << "nothing of the update went over the network";
+    update.OnCancel();
 }
 
 TEST(FirmwareSettings, PathAndFolderLiveUnderTheDspMcuKey)
