@@ -42,6 +42,26 @@ int RowToDeviceGain(int row, int height)
     return std::clamp(static_cast<int>(index), 0, CFilter::kDeviceGainMax);
 }
 
+// How a kind of label lies across the plot: it starts at the handle's left edge and runs
+// `reach` past its right edge, unless the plot's right edge comes within `room` of the
+// handle's right edge; then it ends at the plot's edge, `widthAtEdge` wide.
+struct LabelSpan {
+    int room;
+    int widthAtEdge;
+    int reach;
+};
+
+void PlaceLabelAcross(CRect& label, const CRect& handle, int plotRight, LabelSpan span)
+{
+    if (plotRight < handle.right + span.room) {
+        label.right = plotRight;
+        label.left = plotRight - span.widthAtEdge;
+    } else {
+        label.left = handle.left;
+        label.right = handle.right + span.reach;
+    }
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- geometry
@@ -96,23 +116,10 @@ void CFilter::UpdateBandHandle()
 
     m_rcLabel.top = m_rcHandle.top + 25;
     m_rcLabel.bottom = m_rcHandle.bottom + 25;
-    if (m_nType == kPeaking) {
-        if (w + kPlotLeft < m_rcHandle.right + 200) {
-            m_rcLabel.right = w + kPlotLeft;
-            m_rcLabel.left = m_rcLabel.right - 200;
-        } else {
-            m_rcLabel.left = m_rcHandle.left;
-            m_rcLabel.right = m_rcHandle.right + 210;
-        }
-    } else if (m_nType == kLowShelf || m_nType == kHighShelf) {
-        if (w + kPlotLeft < m_rcHandle.right + 110) {
-            m_rcLabel.right = w + kPlotLeft;
-            m_rcLabel.left = m_rcLabel.right - 116;
-        } else {
-            m_rcLabel.left = m_rcHandle.left;
-            m_rcLabel.right = m_rcHandle.right + 90;
-        }
-    }
+    if (m_nType == kPeaking)
+        PlaceLabelAcross(m_rcLabel, m_rcHandle, w + kPlotLeft, {200, 200, 210});
+    else if (m_nType == kLowShelf || m_nType == kHighShelf)
+        PlaceLabelAcross(m_rcLabel, m_rcHandle, w + kPlotLeft, {110, 116, 90});
     if (m_rcHandle.bottom >= h - 15) { // near the bottom the label goes above the handle
         m_rcLabel.top = m_rcHandle.top - 25;
         m_rcLabel.bottom = m_rcHandle.bottom - 25;
@@ -157,13 +164,7 @@ void CFilter::UpdateCrossoverHandle()
         m_rcLabel.top = m_rcHandle.top - 15;
         m_rcLabel.bottom = m_rcHandle.bottom + 20;
     }
-    if (w + kPlotLeft < m_rcHandle.right + 50) {
-        m_rcLabel.right = w + kPlotLeft;
-        m_rcLabel.left = m_rcLabel.right - 66;
-    } else {
-        m_rcLabel.left = m_rcHandle.left;
-        m_rcLabel.right = m_rcHandle.right + 50;
-    }
+    PlaceLabelAcross(m_rcLabel, m_rcHandle, w + kPlotLeft, {50, 66, 50});
 }
 
 // ---------------------------------------------------------------- dragging
