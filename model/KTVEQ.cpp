@@ -13,7 +13,9 @@ constexpr int kHighPassStartHz = 20;
 constexpr int kMaxTypeCode = CFilter::kLowPass;
 constexpr int kMaxSlopeCode = CFilter::kSlopeOff;
 constexpr int kMaxGainCode = CKTVEQ::kGainCodeBase + CFilter::kDeviceGainMax;
-constexpr int kInputShelfSlope = 0; // 6 dB/oct
+constexpr int kInputShelfSlope = 0;      // 6 dB/oct
+constexpr int kInputCrossoverSlope = 0;  // 12 dB/oct
+constexpr int kEffectCrossoverSlope = 2; // the filter's own start, which the two-slope set reads as 24 dB/oct
 constexpr double kCurveDbLimit = 10000.0;
 
 // A sum of responses far outside the plot still gives a row that an int holds.
@@ -88,20 +90,23 @@ void CKTVEQ::BuildInputBands(const int* table, int tableSize, int count, int slo
             f.SetType(CFilter::kHighShelf);
         }
     }
-    AppendInputCrossover(CFilter::kHighPass, kHighPassStartHz, slot);
-    AppendInputCrossover(CFilter::kLowPass, lowPassFrequency, slot);
+    AppendTwoSlopeCrossover(CFilter::kHighPass, kHighPassStartHz, slot, kInputCrossoverSlope, CFilter::kRoleGeneric);
+    AppendTwoSlopeCrossover(CFilter::kLowPass, lowPassFrequency, slot, kInputCrossoverSlope, CFilter::kRoleGeneric);
 }
 
-void CKTVEQ::AppendInputCrossover(int type, int frequency, int slot)
+// A Butterworth crossover of the two-slope set (12 and 24 dB/oct), as the input and
+// effect blocks have them.
+void CKTVEQ::AppendTwoSlopeCrossover(int type, int frequency, int slot, int slope, int role)
 {
     CFilter& f = Append();
     f.SetType(type);
-    f.SetSlope(0, TRUE);
+    f.SetSlope(slope, TRUE);
     f.SetCrossoverType(kCrossoverButterworth, TRUE);
     f.SetIsBand(FALSE);
     f.SetFrequency(frequency, TRUE);
     f.SetSlot(slot);
     f.SetSlopeSet(1);
+    f.SetRole(role);
 }
 
 void CKTVEQ::BuildMicBands(int count, int slot, int lowPassFrequency)
@@ -114,7 +119,6 @@ void CKTVEQ::BuildMusicBands(int count, int slot, int lowPassFrequency)
     BuildInputBands(g_InputEqFreq, kInputBands, count, slot, lowPassFrequency);
 }
 
-// Effect crossovers keep slope index 2, which the two-slope set reads as 24 dB/oct.
 void CKTVEQ::BuildEffectBands(int count, int slot, int lowPassFrequency)
 {
     const int bands = BandsToBuild(count, kEffectBands);
@@ -123,18 +127,8 @@ void CKTVEQ::BuildEffectBands(int count, int slot, int lowPassFrequency)
         f.SetFrequency(g_EffectEqFreq[i], TRUE);
         f.SetSlot(i);
     }
-    const int types[2] = {CFilter::kHighPass, CFilter::kLowPass};
-    const int frequencies[2] = {kHighPassStartHz, lowPassFrequency};
-    for (int k = 0; k < 2; ++k) {
-        CFilter& f = Append();
-        f.SetType(types[k]);
-        f.SetIsBand(FALSE);
-        f.SetCrossoverType(kCrossoverButterworth, TRUE);
-        f.SetFrequency(frequencies[k], TRUE);
-        f.SetSlot(slot);
-        f.SetSlopeSet(1);
-        f.SetRole(CFilter::kRoleEffect);
-    }
+    AppendTwoSlopeCrossover(CFilter::kHighPass, kHighPassStartHz, slot, kEffectCrossoverSlope, CFilter::kRoleEffect);
+    AppendTwoSlopeCrossover(CFilter::kLowPass, lowPassFrequency, slot, kEffectCrossoverSlope, CFilter::kRoleEffect);
 }
 
 void CKTVEQ::SetGraphRect(const CRect& rect)

@@ -80,7 +80,7 @@ public:
 private:
     CFilter& Append();
     void BuildInputBands(const int* table, int tableSize, int count, int slot, int lowPassFrequency);
-    void AppendInputCrossover(int type, int frequency, int slot);
+    void AppendTwoSlopeCrossover(int type, int frequency, int slot, int slope, int role);
 
     void RefreshSum() const;
     void MultiplyAllBut(int excluded, CPowerProduct& product) const;
