@@ -130,6 +130,7 @@ void CBitmapSlider::SetRange(int minimum, int maximum, BOOL redraw)
 {
     m_nMin = minimum;
     m_nMax = maximum;
+    m_nReportedPos = m_nPos;
     if (redraw)
         update();
 }
@@ -143,6 +144,12 @@ void CBitmapSlider::SetMargins(int left, int top, int right, int bottom)
 }
 
 void CBitmapSlider::SetPos(int p)
+{
+    MoveTo(p);
+    m_nReportedPos = m_nPos;
+}
+
+void CBitmapSlider::MoveTo(int p)
 {
     m_nPos = std::max(m_nMin, std::min(p, m_nMax));
     update();
@@ -209,6 +216,11 @@ void CBitmapSlider::OnSliderFocus()
 
 void CBitmapSlider::Post(unsigned message)
 {
+    // The parent sets the device from each notice: one that carries no new position
+    // would send an unchanged value again.
+    if (m_nPos == m_nReportedPos)
+        return;
+    m_nReportedPos = m_nPos;
     const int id = CtrlId(this);
     const int pos = m_nPos;
     PostToLoop(this, [this, message, id, pos] { emit Posted(message, id, pos); });
@@ -268,7 +280,7 @@ void CBitmapSlider::mousePressEvent(QMouseEvent* e)
     const SliderTravel t = Travel();
     const int pixel = t.ClampPixel(at - m_nGrabOffset);
     if (pixel != centre) {
-        SetPos(m_nPos + (t.PixelToPos(pixel) >= m_nPos ? 1 : -1));
+        MoveTo(m_nPos + (t.PixelToPos(pixel) >= m_nPos ? 1 : -1));
         m_bDragging = FALSE;
         m_bMovingMark = TRUE;
     }
@@ -283,7 +295,7 @@ void CBitmapSlider::mouseMoveEvent(QMouseEvent* e)
     const SliderTravel t = Travel();
     const int pixel = t.ClampPixel(Along(e->position().toPoint()) - m_nGrabOffset);
     if (pixel != ThumbCentre()) {
-        SetPos(t.PixelToPos(pixel));
+        MoveTo(t.PixelToPos(pixel));
         m_bMovingMark = TRUE;
     }
 }
@@ -304,14 +316,14 @@ void CBitmapSlider::mouseReleaseEvent(QMouseEvent* e)
 void CBitmapSlider::keyPressEvent(QKeyEvent* e)
 {
     switch (e->key()) {
-    case Qt::Key_PageUp: SetPos(m_nPos - m_nPage); break;
-    case Qt::Key_PageDown: SetPos(m_nPos + m_nPage); break;
-    case Qt::Key_End: SetPos(m_nMax); break;
-    case Qt::Key_Home: SetPos(m_nMin); break;
+    case Qt::Key_PageUp: MoveTo(m_nPos - m_nPage); break;
+    case Qt::Key_PageDown: MoveTo(m_nPos + m_nPage); break;
+    case Qt::Key_End: MoveTo(m_nMax); break;
+    case Qt::Key_Home: MoveTo(m_nMin); break;
     case Qt::Key_Left:
-    case Qt::Key_Up: SetPos(m_nPos - 1); break;
+    case Qt::Key_Up: MoveTo(m_nPos - 1); break;
     case Qt::Key_Right:
-    case Qt::Key_Down: SetPos(m_nPos + 1); break;
+    case Qt::Key_Down: MoveTo(m_nPos + 1); break;
     default: QWidget::keyPressEvent(e); return;
     }
     Post(WM_SLIDER_MOVED);
@@ -326,9 +338,9 @@ void CBitmapSlider::wheelEvent(QWheelEvent* e)
         return;
     }
     if (delta == kWheelNotch)
-        SetPos(m_nPos - 1);
+        MoveTo(m_nPos - 1);
     else if (delta == -kWheelNotch)
-        SetPos(m_nPos + 1);
+        MoveTo(m_nPos + 1);
     Post(WM_SLIDER_MOVED);
     e->accept();
 }
@@ -338,7 +350,8 @@ void CBitmapSlider::focusInEvent(QFocusEvent* e)
     QWidget::focusInEvent(e);
     m_linkedEdit.Tell(TRUE);
     m_bFocused = TRUE;
-    Post(WM_SLIDER_MOVING);
+    // The focus alone moves nothing, so it tells the parent nothing (Enter in the band's
+    // gain box hands the focus here right after the box sent its value).
     update();
 }
 

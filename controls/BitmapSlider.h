@@ -2,7 +2,8 @@
 // The vertical fader of the tuning windows, drawn from a track and a thumb bitmap (each
 // with an optional second look). It keeps an integer position within a range and shows
 // the inverted value, top = highest. Moves are posted to the parent as WM_SLIDER_MOVING
-// (at most every 50 ms while dragged) and WM_SLIDER_MOVED (release, key, wheel).
+// (at most every 50 ms while dragged) and WM_SLIDER_MOVED (release, key, wheel), each
+// only with a position the parent has not heard of yet.
 
 #include <QImage>
 #include <QWidget>
@@ -70,7 +71,11 @@ protected:
     void focusOutEvent(QFocusEvent* e) override;
 
 private:
+    // Posts the notice when the position differs from the one the parent last heard of
+    // or set.
     void Post(unsigned message);
+    // A move by the user: the parent hears of it through the next notice.
+    void MoveTo(int p);
     void OnMoveTimer();
     int Along(const QPoint& p) const { return m_bVertical ? p.y() : p.x(); }
 
@@ -79,6 +84,7 @@ private:
     int m_nMax = 100;
     int m_nMin = 0;
     int m_nPos = 0;
+    int m_nReportedPos = 0; // the position the parent last set or was told
     int m_nPage = 20;
     int m_nTrackWidth = 0, m_nTrackHeight = 0;
     int m_nThumbWidth = 0, m_nThumbHeight = 0;

@@ -144,6 +144,7 @@ void CNumEdit::SendCommand()
 
 void CNumEdit::Commit()
 {
+    const int before = m_nValue;
     const NumKindCommit c = NumKindCommitText(m_nKind, text().toStdString(), m_nValue, m_bModified, Params());
     if (c.store)
         m_nValue = c.value;
@@ -153,7 +154,10 @@ void CNumEdit::Commit()
     // The committed text stands for the stored value: a later read must not parse it
     // again (an off text would read as 0 dB).
     m_bModified = FALSE;
-    SendCommand();
+    // The parent sets the device from the notice: typed text that comes to the value the
+    // box already held changes nothing, and sends nothing.
+    if (m_nValue != before)
+        SendCommand();
 }
 
 void CNumEdit::focusInEvent(QFocusEvent* e)
@@ -182,8 +186,8 @@ void CNumEdit::focusOutEvent(QFocusEvent* e)
 
 void CNumEdit::mousePressEvent(QMouseEvent* e)
 {
-    if (parentWidget())
-        SendCommand();
+    // A click changes no value, so it tells the parent nothing: its handler would set the
+    // device to the shown value again (and a bypassed band to the 0 dB it shows).
     // The application hands the focus to the box before the press arrives; a press that
     // brought the focus only gives it (the whole text stays selected), a later one places
     // the caret.

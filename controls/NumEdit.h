@@ -3,7 +3,7 @@
 // holds an integer value in device units with its range and a display kind (NumEditKind.h)
 // that turns the value into text and typed text back into a value. The box is drawn over
 // its parent's skin (white text), highlighted while focused, and sends its parent a
-// synchronous command notice (Command) on every committed change and on every click.
+// synchronous command notice (Command) whenever a commit changes the value.
 
 #include <QColor>
 #include <QLineEdit>

@@ -100,21 +100,26 @@ BOOL CNumSpin::IsBuddyModified() const
 
 void CNumSpin::DeltaPos(int delta)
 {
+    // What the parent knows: the edit's value as it was last set or committed.
+    const int known = m_pBuddy ? m_pBuddy->StoredValue() : m_nPos;
     // The step starts from the edit's value: typed text is parsed first, and a value the
     // edit committed by itself (its commit clears the modified mark) is taken over.
     if (m_pBuddy)
         m_nPos = GetPos32();
-    const int next = std::clamp(m_nPos + delta, m_nMin, std::max(m_nMin, m_nMax));
-    if (next != m_nPos) {
-        m_nPos = next;
-        m_bPending = TRUE;
-    }
+    m_nPos = std::clamp(m_nPos + delta, m_nMin, std::max(m_nMin, m_nMax));
     if (IsFrequencyKind(m_nKind))
         FrequencyStep();
     if (m_pBuddy)
         m_pBuddy->SetValue(m_nPos);
-    if (!m_bMouseHeld)
+    // A step that ends where it started (at a bound) tells the parent nothing: it would
+    // send the unchanged value again. Typed text that the step took over is a change.
+    const bool changed = m_nPos != known;
+    if (changed)
+        m_bPending = TRUE;
+    if (!m_bMouseHeld && changed) {
+        m_bPending = FALSE;
         Notify();
+    }
 }
 
 void CNumSpin::StepFromKey(int delta)

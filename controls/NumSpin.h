@@ -2,7 +2,8 @@
 // The up-down control bound to a numeric edit as its buddy. It keeps range and position,
 // writes every step into the edit, steps along the frequency grid for the frequency
 // kinds, and sends its parent the edit's command notice (with its own id) at most once
-// per 400 ms while a mouse button holds it, once on release, and at once for key steps.
+// per 400 ms while a mouse button holds it, once on release, and at once for key steps,
+// always only when the value changed.
 
 #include <QPointer>
 #include <QWidget>

@@ -79,21 +79,27 @@ TEST_F(EditFixture, FocusLossCommitsTheTypedDelay)
     commands.clear();
     other->setFocus();
     EXPECT_TRUE(commands.empty());
+    // Typing what comes to the same steps is no change either; the text is tidied.
+    Type("12.34");
+    other->setFocus();
+    EXPECT_EQ(edit->StoredValue(), 592);
+    EXPECT_EQ(edit->text(), "12.333");
+    EXPECT_TRUE(commands.empty());
 }
 
-TEST_F(EditFixture, ClickSendsTheCommandFirstAndSelectsAll)
+TEST_F(EditFixture, ClickSelectsAllAndTellsNothing)
 {
     Configure(25, 0, 60, 1.0, 60.0);
     spin->SetPos32(30);
     other->setFocus();
     commands.clear();
     QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(5, 10));
-    EXPECT_EQ(commands, std::vector<int>{2300});
     EXPECT_TRUE(edit->hasFocus());
     EXPECT_EQ(edit->selectedText(), "-30dB");
     QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(5, 10));
-    EXPECT_EQ(commands.size(), 2u);
     EXPECT_TRUE(edit->selectedText().isEmpty()); // the second click places the caret
+    other->setFocus();
+    EXPECT_TRUE(commands.empty()) << "clicks and the focus leaving change no value";
 }
 
 TEST_F(EditFixture, DoubleClickSelectsTheWholeNumber)
@@ -223,7 +229,7 @@ TEST_F(EditFixture, HeldArrowNotifiesAtMostEvery400ms)
     EXPECT_EQ(Count(2310), held + 1);
 }
 
-TEST_F(EditFixture, UpKeyInTheEditNotifiesAtOnceEvenAtTheTop)
+TEST_F(EditFixture, UpKeyInTheEditNotifiesAtOnceButNotAtTheTop)
 {
     Configure(25, 0, 60, 1.0, 60.0);
     spin->SetPos32(59);
@@ -233,9 +239,18 @@ TEST_F(EditFixture, UpKeyInTheEditNotifiesAtOnceEvenAtTheTop)
     EXPECT_EQ(spin->StoredPos(), 60);
     QTest::keyClick(edit, Qt::Key_Up);
     EXPECT_EQ(spin->StoredPos(), 60);
-    EXPECT_EQ(commands, (std::vector<int>{2310, 2310}));
+    EXPECT_EQ(commands, (std::vector<int>{2310})) << "a step that stays at the top changes nothing";
     QTest::keyClick(edit, Qt::Key_Down);
     EXPECT_EQ(edit->text(), "-1dB");
+
+    // Typed text that the step takes over is a change, even when the step stops at the top.
+    spin->SetPos32(30);
+    commands.clear();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, "0");
+    QTest::keyClick(edit, Qt::Key_Up);
+    EXPECT_EQ(spin->StoredPos(), 60);
+    EXPECT_EQ(commands, (std::vector<int>{2310}));
 }
 
 TEST_F(EditFixture, SetPosOutsideTheRangeReportsAndKeepsTheValue)

@@ -85,6 +85,7 @@ TEST_F(SliderFixture, KeysStepAndNotify)
     EXPECT_EQ(slider->GetValue(), 60);
     QTest::keyClick(slider, Qt::Key_End);
     EXPECT_EQ(slider->GetValue(), 0);
+    QTest::keyClick(slider, Qt::Key_Down); // at the bottom already: nothing moves, nothing is told
     QTest::keyClick(slider, Qt::Key_A); // not a slider key: no notice
     DeliverPosted();
     ASSERT_EQ(log.Count(WM_SLIDER_MOVED), 5);
@@ -95,7 +96,7 @@ TEST_F(SliderFixture, KeysStepAndNotify)
     EXPECT_FALSE(slider->hasFocus());
 }
 
-TEST_F(SliderFixture, WheelStepsOnlyOnWholeNotchesButAlwaysNotifies)
+TEST_F(SliderFixture, WheelStepsOnlyOnWholeNotchesAndNotifiesEachStep)
 {
     slider->SetValue(30);
     auto wheel = [&](int delta) {
@@ -108,7 +109,7 @@ TEST_F(SliderFixture, WheelStepsOnlyOnWholeNotchesButAlwaysNotifies)
     wheel(-120);
     wheel(-120);
     EXPECT_EQ(slider->GetValue(), 29);
-    wheel(40);
+    wheel(40); // a fraction of a notch moves nothing and tells nothing
     EXPECT_EQ(slider->GetValue(), 29);
     // A sideways tilt is not the wheel: no step and no notice.
     QWheelEvent tilt(QPointF(20, 20), slider->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(120, 0),
@@ -116,7 +117,7 @@ TEST_F(SliderFixture, WheelStepsOnlyOnWholeNotchesButAlwaysNotifies)
     QApplication::sendEvent(slider, &tilt);
     EXPECT_EQ(slider->GetValue(), 29);
     DeliverPosted();
-    EXPECT_EQ(log.Count(WM_SLIDER_MOVED), 4);
+    EXPECT_EQ(log.Count(WM_SLIDER_MOVED), 3);
 }
 
 TEST_F(SliderFixture, TrackClickMovesExactlyOneStep)
@@ -136,14 +137,15 @@ TEST_F(SliderFixture, TrackClickMovesExactlyOneStep)
     EXPECT_EQ(log.Count(WM_SLIDER_MOVED), 1);
     EXPECT_EQ(log.Count(WM_SLIDER_MOVING), 0);
 
-    // Above the thumb: one step up, whatever the distance; held past a tick it reports.
+    // Above the thumb: one step up, whatever the distance; held past a tick, the tick
+    // reports it and the release has nothing more to tell.
     QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, QPoint(38, 2));
     clock.Advance(60);
     QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, QPoint(38, 2));
     DeliverPosted();
     EXPECT_EQ(slider->GetValue(), 40);
     EXPECT_EQ(log.Count(WM_SLIDER_MOVING), 1);
-    EXPECT_EQ(log.Count(WM_SLIDER_MOVED), 2);
+    EXPECT_EQ(log.Count(WM_SLIDER_MOVED), 1);
 }
 
 TEST_F(SliderFixture, DragReportsAtMostEvery50ms)
@@ -163,6 +165,9 @@ TEST_F(SliderFixture, DragReportsAtMostEvery50ms)
         QTest::mouseMove(slider, QPoint(38, y));
         clock.Advance(10);
     }
+    // The last move comes after the last tick: the release reports it.
+    y += 6;
+    QTest::mouseMove(slider, QPoint(38, y));
     QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, QPoint(38, y));
     DeliverPosted();
     EXPECT_LE(log.Count(WM_SLIDER_MOVING), 20);
@@ -170,9 +175,21 @@ TEST_F(SliderFixture, DragReportsAtMostEvery50ms)
     EXPECT_EQ(log.Count(WM_SLIDER_MOVED), 1);
     // The position follows the pointer less the grab offset.
     EXPECT_EQ(slider->GetPos(), SliderTravel({130, 25, 5, 1, 0, 60}).PixelToPos(y - 3));
+    // Each notice tells a new position, the last one where the thumb ended.
+    for (size_t i = 1; i < log.notices.size(); ++i)
+        EXPECT_NE(log.notices[i].lParam, log.notices[i - 1].lParam) << i;
+    EXPECT_EQ(log.notices.back().lParam, slider->GetPos());
+
+    // Grabbing the thumb and letting it go again moves nothing and tells nothing.
+    log.notices.clear();
+    QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, ThumbPoint());
+    clock.Advance(60);
+    QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, ThumbPoint());
+    DeliverPosted();
+    EXPECT_TRUE(log.notices.empty());
 }
 
-TEST_F(SliderFixture, FocusPostsMovingOnceAndHighlightsTheEdit)
+TEST_F(SliderFixture, FocusHighlightsTheEditAndTellsNothing)
 {
     CNumEdit edit(&window);
     edit.move(100, 50);
@@ -184,7 +201,7 @@ TEST_F(SliderFixture, FocusPostsMovingOnceAndHighlightsTheEdit)
     log.notices.clear();
     slider->setFocus();
     DeliverPosted();
-    EXPECT_EQ(log.Count(WM_SLIDER_MOVING), 1);
+    EXPECT_TRUE(log.notices.empty()) << "the focus moves no value: a notice would send it again";
     EXPECT_TRUE(edit.IsHighlighted());
     EXPECT_TRUE(slider->IsActive());
     other->setFocus();

@@ -263,9 +263,10 @@ TEST_F(MainFormTest, Ch3FaderWritesItsGainSlotAndALinkedChannelFollows)
 {
     Start(true);
     CChannelStrip& ch3 = view->Strip(2);
-    DragFader(ch3.GainSlider(), 30);
+    // The device starts CH3 at the bottom (off): a drag up is a change.
+    DragFader(ch3.GainSlider(), -30);
     const int gain = Out(2)->GetGain();
-    ASSERT_LT(gain, 60) << "dragging down lowers the gain";
+    ASSERT_GT(gain, 0) << "dragging up raises the gain";
     EXPECT_EQ(ch3.GainSpin()->GetPos32(), gain);
     EXPECT_TRUE(DeviceGotGain(2, gain));
 

@@ -180,6 +180,41 @@ TEST_F(OutputPageTest, TypedBandGainReachesTheDeviceSlotForTheChannelAndItsPartn
     EXPECT_EQ(U16(SlotWrites(3, kBand).back().payload, 2), kGainCodeBypassed);
 }
 
+// A band's gain reaches the device once per change: looking into the box sends nothing,
+// and Enter, which commits the box and hands the focus to the band's fader, sends the
+// new gain once.
+TEST_F(OutputPageTest, GainBoxSendsOneFramePerChangeAndNoneForAClick)
+{
+    ConnectPage();
+    Select(0);
+    constexpr int kBand = 6;
+    CNumEdit* edit = Ctl<CNumEdit>(5000 + kBand);
+    auto writes = [this] { return sim.Snapshot().CountRequests(devsim::kCommandWrite); };
+    constexpr int kSettleMs = 300; // thirty transfer cycles: time for any stray frame
+
+    QTest::mouseClick(edit, Qt::LeftButton);
+    ASSERT_TRUE(edit->hasFocus());
+    QTest::mouseClick(graph, Qt::LeftButton, {}, QPoint(5, 5)); // out again, onto the graph's frame
+    ASSERT_FALSE(edit->hasFocus());
+    viewtest::Pause(kSettleMs);
+    EXPECT_EQ(writes(), 0) << "a click into the box and out changes nothing";
+    sim.ClearLog();
+
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, QStringLiteral("6.0"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    // The first frame is let out before the window's loop runs again, as a busy window
+    // lets it: whatever the loop then delivers must not send the gain a second time.
+    ASSERT_TRUE(sim.WaitFor([](const devsim::CDevSimState& st) { return st.CountRequests(devsim::kCommandWrite) > 0; },
+                            dlgtest::kPatienceMs));
+    viewtest::Pause(kSettleMs);
+    ASSERT_EQ(SlotWrites(0, kBand).size(), 1u) << "Enter sends the new gain once";
+    EXPECT_EQ(U16(SlotWrites(0, kBand).front().payload, 2), kGainCodeBase + 260);
+    EXPECT_EQ(writes(), 1) << "and nothing else";
+    EXPECT_EQ(Band(0, kBand)->GetDeviceGain(), 260);
+}
+
 TEST_F(OutputPageTest, TypedBandFrequencyReachesTheDeviceSlotForTheChannelAndItsPartner)
 {
     ConnectPage();
