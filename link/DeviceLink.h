@@ -126,6 +126,9 @@ public:
     // The link buttons the view shows pressed (all, CH1/CH2, CH3/CH4, CH5/CH6).
     void SetLinkButtons(bool all, bool ch12, bool ch34, bool ch56);
     BOOL IsLastLinkedChannel(int channel) const;
+    // The channel's whole block (group 0); it ends the batch when the channel is the
+    // last of a pressed link button.
+    void SendChannelBlock(int channel);
     void SendChannelBlockMuted(int channel);
     void MuteLinkedChannels(int channel, BOOL bMute);
     int GetBatchCounter() const { return m_nBatchCounter; }

@@ -194,6 +194,21 @@ BOOL CDeviceLink::IsLastLinkedChannel(int channel) const
     return FALSE;
 }
 
+void CDeviceLink::SendChannelBlock(int channel)
+{
+    if (!m_bConnected || !m_pModel || channel < 0 || channel >= kOutputChannels)
+        return;
+    Lock lock(g_csSendQueue);
+    m_pModel->StoreOutputToImage(channel);
+    auto block = MakeBlockFrame(0, kBlockOutput, channel, TRUE, FALSE);
+    if (block && IsLastLinkedChannel(channel)) {
+        block->SetEndNotify(TRUE);
+        g_bBulkTransfer = 1;
+        PostLink(m_pNotify, LinkEvent::TransferNotice{kNoticeOwnerGroup});
+    }
+    m_command.AddCommand(std::move(block));
+}
+
 void CDeviceLink::SendChannelBlockMuted(int channel)
 {
     if (!m_bConnected || !m_pModel || channel < 0 || channel >= kOutputChannels)
@@ -204,14 +219,7 @@ void CDeviceLink::SendChannelBlockMuted(int channel)
     m_pModel->ClearOutputBasicChanged(channel);
     m_command.AddCommand(m_pModel->MakeOutputBasicFrame(channel));
 
-    m_pModel->StoreOutputToImage(channel);
-    auto block = MakeBlockFrame(0, kBlockOutput, channel, TRUE, FALSE);
-    if (block && IsLastLinkedChannel(channel)) {
-        block->SetEndNotify(TRUE);
-        g_bBulkTransfer = 1;
-        PostLink(m_pNotify, LinkEvent::TransferNotice{kNoticeOwnerGroup});
-    }
-    m_command.AddCommand(std::move(block));
+    SendChannelBlock(channel);
 
     m_pModel->SetOutputOn(channel, on);
     m_pModel->ClearOutputBasicChanged(channel);

@@ -48,6 +48,7 @@ void CLinkSession::DownloadAllPresets() { m_parts->link.DownloadAllPresets(); }
 void CLinkSession::SendPresetToDevice(int group, bool store) { m_parts->link.SendPresetToDevice(group, store); }
 void CLinkSession::ReadPresetFromDevice(int group) { m_parts->link.ReadPresetFromDevice(group); }
 void CLinkSession::SaveAllPresetsFromDevice() { m_parts->link.SaveAllPresetsFromDevice(); }
+void CLinkSession::SendChannelBlock(int channel) { m_parts->link.SendChannelBlock(channel); }
 void CLinkSession::SendChannelBlockMuted(int channel) { m_parts->link.SendChannelBlockMuted(channel); }
 void CLinkSession::MuteLinkedChannels(int channel, bool mute) { m_parts->link.MuteLinkedChannels(channel, mute); }
 

@@ -76,8 +76,10 @@ public:
     void ReadPresetFromDevice(int group);
     // Reads groups 1..10 into the stored images; groupsRead() when all arrived.
     void SaveAllPresetsFromDevice();
-    // A channel's whole block, muted while it goes (copy to link partners, equaliser
-    // reset, mode switch, all-bypass).
+    // A channel's whole block (copy to link partners, and inside the group's mute for
+    // the equaliser reset and the mode switch); the same muted while it goes
+    // (all-bypass).
+    void SendChannelBlock(int channel);
     void SendChannelBlockMuted(int channel);
     void MuteLinkedChannels(int channel, bool mute);
     // The link buttons shown pressed (all, CH1/CH2, CH3/CH4, CH5/CH6): the last

@@ -172,7 +172,7 @@ void CChannelLinks::CopyChannelSettings(int src, int dst)
         model.GetOutput(dst)->ApplyPreset(*model.GetOutput(src));
     if (m_form.IsConnected())
         if (CLinkSession* session = m_form.Session())
-            session->SendChannelBlockMuted(dst);
+            session->SendChannelBlock(dst);
 }
 
 // All three pair buttons speak the language of the moment.

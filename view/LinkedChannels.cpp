@@ -59,7 +59,7 @@ void ResetLinkedEq(CKTV_Data& model, CLinkSession* session, int channel)
 }
 
 void EditLinkedGroup(CKTV_Data& model, CLinkSession* session, int channel,
-                     const std::function<void(CKTV_OutData&)>& edit)
+                     const std::function<void(CKTV_OutData&)>& edit, BlockMute blockMute)
 {
     std::scoped_lock lock(g_csSendQueue);
     if (session)
@@ -69,8 +69,12 @@ void EditLinkedGroup(CKTV_Data& model, CLinkSession* session, int channel,
         if (!out)
             continue;
         edit(*out);
-        if (session)
+        if (!session)
+            continue;
+        if (blockMute == BlockMute::EachBlock)
             session->SendChannelBlockMuted(i);
+        else
+            session->SendChannelBlock(i);
     }
     if (session)
         session->MuteLinkedChannels(channel, false);

@@ -25,6 +25,8 @@ std::vector<int> LinkGroupOf(int channel);
 // its mirrors of the page's commands, the page's reset and the mode switch all use it.
 void ResetLinkedEq(CKTV_Data& model, CLinkSession* session, int channel);
 // The batch behind it: `edit` runs on `channel` and each channel linked with it, and
-// their blocks go to the device with the group's outputs muted, as above.
+// their blocks go to the device with the group's outputs muted, as above. The all-bypass
+// also mutes each block on its own.
+enum class BlockMute { GroupOnly, EachBlock };
 void EditLinkedGroup(CKTV_Data& model, CLinkSession* session, int channel,
-                     const std::function<void(CKTV_OutData&)>& edit);
+                     const std::function<void(CKTV_OutData&)>& edit, BlockMute blockMute = BlockMute::GroupOnly);

@@ -392,6 +392,66 @@ TEST_F(MainFormTest, TheInputGainStaysWithinTheLimitsTheDeviceReported)
     ExpectNoProtocolErrors();
 }
 
+// The output writes the device took since the log was cleared, in order: "B2" a whole
+// block of CH3, "S2:0" CH3's basic slot with its output off (a mute), "S2:1" on.
+std::vector<std::string> OutputWrites(const devsim::CDevSim& sim)
+{
+    std::vector<std::string> out;
+    for (const auto& r : sim.Snapshot().requests) {
+        if (!r.IsWrite() || r.block != kBlockOutput)
+            continue;
+        if (r.payload.size() == static_cast<size_t>(kOutBlockSize))
+            out.push_back("B" + std::to_string(r.item));
+        else if (r.slot == kBasicSlot)
+            out.push_back("S" + std::to_string(r.item) + ":" + std::to_string(r.payload.at(0)));
+    }
+    return out;
+}
+
+TEST_F(MainFormTest, ACopyToLinkPartnersSendsTheirBlocksAndOnlyTheGroupCommandsMute)
+{
+    using Writes = std::vector<std::string>;
+    GiveTheDevice([](CKTV_Data& d) {
+        for (int c = 0; c < kOutputChannels; ++c)
+            d.GetOutput(c)->SetOutputOn(c == 0 ? 0 : 1); // CH1 off, the others playing
+        d.GetOutput(2)->GetBand(4)->SetGainIndex(300);   // something for the all-bypass to switch
+    });
+    Start(true);
+    const auto after = [this](const std::function<void()>& act) {
+        sim.ClearLog();
+        act();
+        QApplication::processEvents(); // the mirrors post their page command
+        Settle();
+        // The queue is empty once the worker polls the levels again; the change scan's
+        // own frames, if any, would have gone by then.
+        const int polls = sim.Snapshot().levelPolls;
+        EXPECT_TRUE(sim.WaitFor([polls](const devsim::CDevSimState& s) { return s.levelPolls >= polls + 2; }, kPatienceMs));
+        return OutputWrites(sim);
+    };
+    view->SetQuestionAnswer([](const QString&) { return true; });
+    view->Page()->SetQuestion([](QWidget*, const QString&, bool) { return true; });
+
+    EXPECT_EQ(after([&] { view->Links().PairButton(1)->click(); }), (Writes{"B3"})) << "CH4 takes CH3's settings";
+    view->Strip(2).SelectButton()->click();
+    EXPECT_EQ(after([&] { view->EqCommands().AllBypassButton()->click(); }),
+              (Writes{"S2:0", "S3:0", "S2:0", "B2", "S2:0", "S3:0", "B3", "S3:0", "S2:1", "S3:1"}))
+        << "the all-bypass mutes the group and each block";
+    EXPECT_EQ(after([&] { view->EqCommands().ResetButton()->click(); }),
+              (Writes{"S2:0", "S3:0", "B2", "B3", "S2:1", "S3:1"}))
+        << "the reset of CH3 and CH4, muted as a group";
+    view->Strip(0).SelectButton()->click();
+    EXPECT_EQ(after([&] { view->EqCommands().ResetButton()->click(); }), (Writes{"S0:0", "B0", "S0:0"}))
+        << "the reset of CH1 alone, muted";
+    EXPECT_EQ(after([&] { view->Links().PairButton(1)->click(); }), Writes{}) << "unlinking sends nothing";
+
+    reference = [](int) { return std::optional<int>(4); }; // all follow CH5
+    EXPECT_EQ(after([&] { view->Links().AllButton()->click(); }),
+              (Writes{"S0:0", "S1:0", "S2:0", "S3:0", "S4:0", "S5:0", "B0", "B1", "B2", "B3", "B4", "B5", "S0:0", "S1:1",
+                      "S2:1", "S3:1", "S4:1", "S5:1"}))
+        << "linking all mutes the whole group around the six blocks";
+    ExpectNoProtocolErrors();
+}
+
 TEST_F(MainFormTest, DelayTypedInCentimetresGoesToTheDelayTableAndTheDevice)
 {
     Start(true);

@@ -358,8 +358,8 @@ TEST_F(OutputPageTest, ResetSendsTheLinkedGroupAsOneBatchBehindTheNotice)
     ASSERT_TRUE(SpinUntil([&] { return !notice.isVisible(); }, 1000)) << "the notice hides at the batch end";
     const auto state = sim.Snapshot();
     EXPECT_TRUE(state.protocolErrors.empty());
-    EXPECT_EQ(state.CountRequests(devsim::kCommandWrite, devsim::kBlockOutput), 2 + 2 * 2 + 2 * 2)
-        << "two blocks; the group muted and unmuted; each block muted around itself";
+    EXPECT_EQ(state.CountRequests(devsim::kCommandWrite, devsim::kBlockOutput), 2 + 2 * 2)
+        << "two blocks, the group muted and unmuted around them";
     for (int channel : {0, 1})
         for (int b = 0; b < 31; ++b) {
             const uint8_t* rec = DeviceBand(state, channel, b);

@@ -181,10 +181,13 @@ void COutputDlg::ToggleAllBypass()
             ShowBandBypass(band->IsBypassed(), b);
         }
         // The current channel holds its new state already.
-        EditLinkedGroup(m_model, &m_session, g_nCurChannel, [out, state](CKTV_OutData& channel) {
-            if (&channel != out)
-                channel.BypassAllBands(state);
-        });
+        EditLinkedGroup(
+            m_model, &m_session, g_nCurChannel,
+            [out, state](CKTV_OutData& channel) {
+                if (&channel != out)
+                    channel.BypassAllBands(state);
+            },
+            BlockMute::EachBlock);
     }
     SetAllBypassShown(state);
     RedrawGraph(-1);
