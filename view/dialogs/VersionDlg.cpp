@@ -94,6 +94,10 @@ void CVersionDlg::ApplyTexts(bool opening)
 {
     const bool chinese = g_bChinese != 0;
     ApplyDialogFont();
+    // The device's identification and the version are Latin text: in the Chinese font
+    // their line is taller than the labels and loses its bottom row.
+    for (CTransparentStatic* label : {m_pVersion, m_pIdent})
+        label->setFont(Units().Font(false));
     setWindowTitle(PickText(opening ? kOpeningCaption : kToggledCaption, chinese));
     m_pQuit->setText(PickText(kQuit, chinese));
     m_pFirmware->setText(PickText(kFirmware, chinese));
