@@ -21,7 +21,6 @@
 namespace {
 constexpr int kFrequencyMin = 20;
 constexpr int kFrequencyMax = 20000;
-constexpr int kSlopeEntries = 8;
 constexpr int kTypeEntries = 3;
 } // namespace
 
@@ -145,16 +144,30 @@ void CCrossoverPanel::RefreshCrossover()
     const CFilter* lp = Filter(c, false);
     m_pHpType->SetCurSel(std::clamp(hp->GetCrossoverType(), 0, kTypeEntries - 1));
     m_pHpSpin->SetPos32(std::clamp(hp->GetFrequency(), kFrequencyMin, kFrequencyMax));
-    m_pHpSlope->SetCurSel(std::clamp(hp->GetSlope(), 0, kSlopeEntries - 1));
+    // A slope the list does not offer (another set's) shows no entry.
+    m_pHpSlope->SetCurSel(hp->GetSlope() < m_pHpSlope->GetCount() ? hp->GetSlope() : -1);
     m_pLpType->SetCurSel(std::clamp(lp->GetCrossoverType(), 0, kTypeEntries - 1));
     m_pLpSpin->SetPos32(std::clamp(lp->GetFrequency(), kFrequencyMin, kFrequencyMax));
-    m_pLpSlope->SetCurSel(std::clamp(lp->GetSlope(), 0, kSlopeEntries - 1));
+    m_pLpSlope->SetCurSel(lp->GetSlope() < m_pLpSlope->GetCount() ? lp->GetSlope() : -1);
 }
 
 void CCrossoverPanel::ApplyLanguage(bool chinese)
 {
     RefillList(m_pHpType, CrossoverTypeTexts(chinese));
     RefillList(m_pLpType, CrossoverTypeTexts(chinese));
-    RefillList(m_pHpSlope, CrossoverSlopeTexts(chinese));
-    RefillList(m_pLpSlope, CrossoverSlopeTexts(chinese));
+    RefillList(m_pHpSlope, CrossoverSlopeTexts(chinese, m_nSlopeSet));
+    RefillList(m_pLpSlope, CrossoverSlopeTexts(chinese, m_nSlopeSet));
+}
+
+void CCrossoverPanel::SetSlopeSet(int slopeSet)
+{
+    if (slopeSet == m_nSlopeSet)
+        return;
+    m_nSlopeSet = slopeSet;
+    for (CComBoxBtn* slope : {m_pHpSlope, m_pLpSlope}) {
+        slope->ResetContent();
+        for (const QString& t : CrossoverSlopeTexts(g_bChinese != 0, m_nSlopeSet))
+            slope->AddString(t);
+    }
+    RefreshCrossover();
 }

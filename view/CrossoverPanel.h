@@ -36,6 +36,9 @@ public:
 
     void RefreshCrossover();
     void ApplyLanguage(bool chinese);
+    // The slope lists offer the slopes of the set (0: 12 to 48 dB/Oct and off; 1: 12
+    // and 24 dB/Oct), which the view mode gives every output's crossovers.
+    void SetSlopeSet(int slopeSet);
 
     CComBoxBtn* HighPassType() const { return m_pHpType; }
     CComBoxBtn* HighPassSlope() const { return m_pHpSlope; }
@@ -65,4 +68,5 @@ private:
     CNumEdit* m_pLpEdit = nullptr;
     CNumSpin* m_pHpSpin = nullptr;
     CNumSpin* m_pLpSpin = nullptr;
+    int m_nSlopeSet = 0;
 };

@@ -46,10 +46,12 @@ QString Text(MainText key, bool chinese)
 // The type and slope names are the output page's; the form's slope list ends with off.
 QStringList CrossoverTypeTexts(bool chinese) { return OutputTypeNames(chinese); }
 
-QStringList CrossoverSlopeTexts(bool chinese)
+// The off entry belongs to slope set 0; view mode 2's set has its two slopes alone.
+QStringList CrossoverSlopeTexts(bool chinese, int slopeSet)
 {
-    QStringList slopes = OutputSlopeNames();
-    slopes << (chinese ? QStringLiteral("关闭") : QStringLiteral("OFF"));
+    QStringList slopes = OutputSlopeNames(slopeSet);
+    if (slopeSet == 0)
+        slopes << (chinese ? QStringLiteral("关闭") : QStringLiteral("OFF"));
     return slopes;
 }
 

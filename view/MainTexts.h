@@ -27,7 +27,7 @@ QString Text(MainText key, bool chinese);
 // Entries of the crossover type lists and slope lists (the slope list ends with the off
 // entry), the delay unit list, and the listening position captions (positions 0..3).
 QStringList CrossoverTypeTexts(bool chinese);
-QStringList CrossoverSlopeTexts(bool chinese);
+QStringList CrossoverSlopeTexts(bool chinese, int slopeSet = 0);
 QStringList DelayUnitListTexts(bool chinese);
 QString PositionCaption(int position, bool chinese);
 

@@ -399,11 +399,8 @@ void CMivraView::ApplyViewMode()
 
 void CMivraView::ApplyMode1Filters()
 {
+    SetCrossoverSlopeSet(0);
     std::lock_guard lock(g_csSendQueue);
-    for (int c = 0; c < kOutputChannels; ++c) {
-        m_pModel->GetOutput(c)->GetHighPass()->SetSlopeSet(0);
-        m_pModel->GetOutput(c)->GetLowPass()->SetSlopeSet(0);
-    }
     CMusic_InData* music = m_pModel->GetMusicInput(0);
     music->GetBand(kMusicModeBandA)->SetType(CFilter::kPeaking);
     music->GetBand(kMusicModeBandB)->SetType(CFilter::kHighShelf);
@@ -411,12 +408,23 @@ void CMivraView::ApplyMode1Filters()
 
 void CMivraView::ApplyMode2Filters()
 {
+    SetCrossoverSlopeSet(1);
     std::lock_guard lock(g_csSendQueue);
-    for (int c = 0; c < kOutputChannels; ++c) {
-        m_pModel->GetOutput(c)->GetHighPass()->SetSlopeSet(1);
-        m_pModel->GetOutput(c)->GetLowPass()->SetSlopeSet(1);
-    }
     m_pModel->GetMusicInput(0)->GetBand(kMusicModeBandA)->SetType(CFilter::kHighShelf);
+}
+
+void CMivraView::SetCrossoverSlopeSet(int slopeSet)
+{
+    {
+        std::lock_guard lock(g_csSendQueue);
+        for (int c = 0; c < kOutputChannels; ++c) {
+            m_pModel->GetOutput(c)->GetHighPass()->SetSlopeSet(slopeSet);
+            m_pModel->GetOutput(c)->GetLowPass()->SetSlopeSet(slopeSet);
+        }
+    }
+    m_pCrossover->SetSlopeSet(slopeSet);
+    if (m_pPage)
+        m_pPage->SetSlopeSet(slopeSet);
 }
 
 void CMivraView::SetPresetName(const QString& name) { m_pToolbar->SetPresetName(name); }

@@ -134,6 +134,9 @@ private:
     void EnsureDataFolder();
     void OnGraphChanged(int item);
     void ShowOnlineFace();
+    // Every output's crossovers take the slope set, and the slope lists of the form and
+    // the page offer its slopes.
+    void SetCrossoverSlopeSet(int slopeSet);
     const QPixmap& Background() const;
 
     CKTV_Data* m_pModel = nullptr;

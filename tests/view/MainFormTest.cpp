@@ -703,6 +703,62 @@ TEST_F(MainFormTest, SelectingAChannelLightsItsPairOnlyWhileLinked)
     EXPECT_EQ(view->Strip(5).GainSpin()->GetPos32(), 33);
 }
 
+QStringList Entries(const CComBoxBtn* list)
+{
+    QStringList out;
+    for (int i = 0; i < list->GetCount(); ++i)
+        out << list->Popup()->List()->item(i)->text();
+    return out;
+}
+
+QStringList Entries(const QComboBox* list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->itemText(i);
+    return out;
+}
+
+TEST_F(MainFormTest, EachViewModeOffersTheSlopesOfItsCrossovers)
+{
+    const QStringList all = {"12dB/Oct", "18dB/Oct", "24dB/Oct", "30dB/Oct", "36dB/Oct", "42dB/Oct", "48dB/Oct"};
+    const QStringList two = {"12dB/Oct", "24dB/Oct"};
+    struct Case {
+        int viewMode;
+        bool chinese;
+        QStringList form, page;
+    };
+    const Case cases[] = {
+        {1, false, all + QStringList{"OFF"}, all},
+        {1, true, all + QStringList{QStringLiteral("关闭")}, all},
+        {2, false, two, two},
+        {2, true, two, two},
+    };
+    for (const Case& c : cases) {
+        view.reset();
+        session.reset();
+        g_nViewMode = c.viewMode;
+        g_bChinese = c.chinese ? 1 : 0;
+        Start(false);
+        const int set = c.viewMode == 2 ? 1 : 0;
+        for (int ch = 0; ch < kOutputChannels; ++ch)
+            EXPECT_EQ(Out(ch)->GetHighPass()->GetSlopeSet() + Out(ch)->GetLowPass()->GetSlopeSet(), 2 * set);
+        CCrossoverPanel& xo = view->Crossover();
+        for (const CComBoxBtn* list : {xo.HighPassSlope(), xo.LowPassSlope()})
+            EXPECT_EQ(Entries(list), c.form) << "mode " << c.viewMode << (c.chinese ? " zh" : " en");
+        for (int id : {1014, 1015})
+            EXPECT_EQ(Entries(static_cast<QComboBox*>(view->Page()->Control(id))), c.page) << "mode " << c.viewMode;
+        // The last entry is the steepest slope the set has, and the graph's label says so.
+        xo.LowPassSlope()->OnDropListSelect(c.page.size() - 1);
+        QApplication::processEvents(); // the list posts its choice
+        EXPECT_EQ(Out(0)->GetLowPass()->GetSlope(), c.page.size() - 1);
+        EXPECT_EQ(QString::fromStdString(Out(0)->GetLowPass()->FormatCrossoverSlope()), c.page.back());
+        view->OnToggleLanguage();
+        EXPECT_EQ(xo.LowPassSlope()->GetCount(), c.form.size()) << "a language switch keeps the set";
+        EXPECT_EQ(xo.LowPassSlope()->text(), c.page.back());
+    }
+}
+
 TEST(MainFormDelayText, EachUnitFormatsWithItsOwnDigitsAndWord)
 {
     struct Case {

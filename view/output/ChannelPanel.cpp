@@ -164,6 +164,13 @@ void CChannelPanel::ApplyLanguage()
     level->UpdateText(); // its off text speaks the language too
 }
 
+void CChannelPanel::SetSlopeSet(int slopeSet)
+{
+    const QStringList slopes = OutputSlopeNames(slopeSet);
+    RefillKeepingSelection(highPassSlope, slopes);
+    RefillKeepingSelection(lowPassSlope, slopes);
+}
+
 void CChannelPanel::AddIds(std::map<int, QWidget*>& ids) const
 {
     for (QWidget* w : std::initializer_list<QWidget*>{

@@ -77,5 +77,7 @@ public:
     // Button faces and crossover type names of the current language (g_bChinese); the
     // type lists keep their selection.
     void ApplyLanguage();
+    // The slope lists offer the slopes of the set (OutputSlopeNames).
+    void SetSlopeSet(int slopeSet);
     void AddIds(std::map<int, QWidget*>& ids) const;
 };

@@ -223,6 +223,13 @@ void COutputDlg::OnResetAllEq()
     emit channelReloaded();
 }
 
+void COutputDlg::SetSlopeSet(int slopeSet)
+{
+    m_pPanel->SetSlopeSet(slopeSet);
+    if (CKTV_OutData* out = Channel())
+        ShowChannelControls(*out);
+}
+
 void COutputDlg::ApplyLanguage()
 {
     m_pPanel->ApplyLanguage();

@@ -55,6 +55,8 @@ public:
     void SelectBand(int item);
     void ApplyLanguage();
     void UpdateMode(int mode);
+    // View mode 2 gives the crossovers slope set 1: the slope lists follow.
+    void SetSlopeSet(int slopeSet);
     // The main form's mirror buttons (2299 all-bypass, 2306 equaliser mode) run these.
     void ToggleAllBypass();
     void SwitchEqMode();

@@ -49,8 +49,10 @@ QStringList OutputTypeNames(bool chinese)
     return {QStringLiteral("Link_Ril"), QStringLiteral("Bessel"), QStringLiteral("Butter_W")};
 }
 
-QStringList OutputSlopeNames()
+QStringList OutputSlopeNames(int slopeSet)
 {
+    if (slopeSet == 1)
+        return {QStringLiteral("12dB/Oct"), QStringLiteral("24dB/Oct")};
     return {QStringLiteral("12dB/Oct"), QStringLiteral("18dB/Oct"), QStringLiteral("24dB/Oct"),
             QStringLiteral("30dB/Oct"), QStringLiteral("36dB/Oct"), QStringLiteral("42dB/Oct"),
             QStringLiteral("48dB/Oct")};

@@ -18,10 +18,11 @@ enum class OutputText {
 
 QString OutputPageText(OutputText key, bool chinese);
 
-// Crossover types (0 Linkwitz-Riley, 1 Bessel, 2 Butterworth), the page's slopes
-// (12 to 48 dB/Oct) and the limiter's release choices.
+// Crossover types (0 Linkwitz-Riley, 1 Bessel, 2 Butterworth), the page's slopes (slope
+// set 0: 12 to 48 dB/Oct; set 1, view mode 2's: 12 and 24 dB/Oct) and the limiter's
+// release choices.
 QStringList OutputTypeNames(bool chinese);
-QStringList OutputSlopeNames();
+QStringList OutputSlopeNames(int slopeSet = 0);
 QStringList OutputReleaseNames();
 
 // Faces of the page's buttons in the order checked, checked hover, checked pressed,
