@@ -4,6 +4,7 @@
 #include "link/DeviceLink.h"
 
 #include <cstring>
+#include <utility>
 
 #include "link/HidTransport.h"
 #include "model/CommandFrames.h"
@@ -53,6 +54,7 @@ CDeviceLink::~CDeviceLink()
 {
     StopIo(TRUE);
     CloseTransport();
+    EndOpenings();
 }
 
 void CDeviceLink::SetNotify(ILinkNotify* notify)
@@ -70,8 +72,10 @@ int CDeviceLink::TransportKindNow() const
 // Transports
 // ---------------------------------------------------------------------------
 
-// An open on the helper thread. The thread keeps it alive until it has ended; the
-// link takes the transport over on the Opened event, or lets it go with the thread.
+// An open on a helper thread. The link owns it and joins its thread: when the open
+// ended (ReapOpenings), or at the latest when the link goes (EndOpenings), so that
+// no helper outlives the link. The link takes the transport over on the Opened
+// event; an open it gave up keeps its transport until it is reaped.
 struct CDeviceLink::COpening {
     std::mutex lock;
     ILinkNotify* notify = nullptr; // null once the link gave the open up
@@ -79,6 +83,22 @@ struct CDeviceLink::COpening {
     TransportKind kind = TRANSPORT_USB_HID;
     bool open = false;
     bool quiet = false;
+    bool ended = false; // the helper has done all it does
+    std::thread thread;
+
+    // The helper gives up at once and posts nothing more.
+    void GiveUp()
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        notify = nullptr;
+        if (transport)
+            transport->Interrupt();
+    }
+    bool HasEnded()
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        return ended;
+    }
 };
 
 CDeviceLink::OpenResult CDeviceLink::OpenTransport(TransportKind kind, bool quiet)
@@ -90,21 +110,26 @@ CDeviceLink::OpenResult CDeviceLink::OpenTransport(TransportKind kind, bool quie
     if (!transport)
         return OpenResult::Failed;
     if (transport->Policy().openMayWait) {
-        auto opening = std::make_shared<COpening>();
+        ReapOpenings();
+        auto owned = std::make_unique<COpening>();
+        COpening* opening = owned.get();
         opening->notify = m_pNotify;
         opening->kind = kind;
         opening->quiet = quiet;
         CTransport* opened = transport.get();
         opening->transport = std::move(transport);
-        m_opening = opening;
         const int generation = ++m_nOpenGeneration;
-        std::thread([opening, opened, generation] {
+        // The link joins the thread before it lets the opening go.
+        opening->thread = std::thread([opening, opened, generation] {
             const bool open = opened->Open() == TransportStatus::Ok;
             std::lock_guard<std::mutex> lock(opening->lock);
             opening->open = open;
             if (opening->notify)
                 opening->notify->PostLinkNotice(LinkEvent::Opened{generation});
-        }).detach();
+            opening->ended = true;
+        });
+        m_opening = opening;
+        m_openings.push_back(std::move(owned));
         return OpenResult::Pending;
     }
     if (transport->Open() != TransportStatus::Ok)
@@ -119,18 +144,35 @@ void CDeviceLink::AbandonOpening()
 {
     if (!m_opening)
         return;
-    std::lock_guard<std::mutex> lock(m_opening->lock);
-    m_opening->notify = nullptr; // the thread closes what it opened when it ends
-    if (m_opening->transport)
-        m_opening->transport->Interrupt();
-    m_opening.reset();
+    // The helper ends by itself soon; it is joined when it has.
+    std::exchange(m_opening, nullptr)->GiveUp();
+}
+
+void CDeviceLink::ReapOpenings()
+{
+    std::erase_if(m_openings, [](const std::unique_ptr<COpening>& opening) {
+        if (!opening->HasEnded())
+            return false;
+        opening->thread.join(); // past its last step: a moment
+        return true;
+    });
+}
+
+void CDeviceLink::EndOpenings()
+{
+    AbandonOpening();
+    for (const std::unique_ptr<COpening>& opening : m_openings) {
+        opening->GiveUp(); // a connect looks at the interrupt every few milliseconds
+        opening->thread.join();
+    }
+    m_openings.clear();
 }
 
 void CDeviceLink::OnOpened(int generation)
 {
     if (!m_opening || generation != m_nOpenGeneration)
         return; // given up meanwhile
-    std::shared_ptr<COpening> opening = std::move(m_opening);
+    COpening* opening = std::exchange(m_opening, nullptr);
     std::unique_ptr<CTransport> transport;
     bool open = false;
     {
@@ -138,15 +180,18 @@ void CDeviceLink::OnOpened(int generation)
         transport = std::move(opening->transport);
         open = opening->open;
     }
+    const TransportKind kind = opening->kind;
+    const bool quiet = opening->quiet;
+    ReapOpenings();
     if (!open) {
-        if (!opening->quiet)
-            ReportOpenFailure(opening->kind);
+        if (!quiet)
+            ReportOpenFailure(kind);
         return;
     }
     {
         Lock lock(g_csSendQueue);
         m_transport = std::move(transport);
-        m_command.SetTransportKind(opening->kind);
+        m_command.SetTransportKind(kind);
     }
     BeginConnection();
 }

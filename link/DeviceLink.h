@@ -17,6 +17,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "link/FirmwarePort.h"
 #include "link/KTVCommand.h"
@@ -183,6 +184,8 @@ private:
     OpenResult OpenTransport(TransportKind kind, bool quiet = false);
     void OnOpened(int generation);
     void AbandonOpening();
+    void ReapOpenings(); // joins the helpers that have ended
+    void EndOpenings();  // gives every helper up and joins it
     void ReportOpenFailure(TransportKind kind);
     // Connects now, or after what is left of the disconnect pause.
     void Connect(PendingConnect how);
@@ -235,8 +238,10 @@ private:
     std::chrono::steady_clock::time_point m_closedAt{};
     PendingConnect m_pending = PendingConnect::None;
     int m_nTimerGeneration = 0;
-    // GUI thread: the open running on a helper thread, if any.
-    std::shared_ptr<COpening> m_opening;
+    // GUI thread: every open on a helper thread not yet joined, and the one the link
+    // waits for (one of them), if any.
+    std::vector<std::unique_ptr<COpening>> m_openings;
+    COpening* m_opening = nullptr;
     int m_nOpenGeneration = 0;
 
     int m_nBatchCounter = 0;

@@ -10,6 +10,8 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -68,6 +70,13 @@ public:
     CUnansweringHost(const CUnansweringHost&) = delete;
     CUnansweringHost& operator=(const CUnansweringHost&) = delete;
     int Port() const { return m_port; }
+    // The network transport's setting points at this host.
+    void MakeTheDevicesAddress() const
+    {
+        g_nTransport = TRANSPORT_NETWORK;
+        g_strDeviceHost = "127.0.0.1";
+        g_nDevicePort = m_port;
+    }
 
 private:
     int m_listener = -1;
@@ -256,11 +265,9 @@ TEST_F(LinkSessionTest, EventLoopRunsOnDuringANetworkReconnect)
 
 TEST_F(LinkSessionTest, NetworkConnectToAHostThatDoesNotAnswerLeavesTheEventLoopRunning)
 {
-    g_nTransport = TRANSPORT_NETWORK;
     CUnansweringHost host;
     ASSERT_NE(host.Port(), 0);
-    g_strDeviceHost = "127.0.0.1";
-    g_nDevicePort = host.Port();
+    host.MakeTheDevicesAddress();
     CLinkTimings timings = linktest::QuickTimings();
     timings.netConnectTimeoutMs = 400;
     CKTV_Data model;
@@ -272,6 +279,55 @@ TEST_F(LinkSessionTest, NetworkConnectToAHostThatDoesNotAnswerLeavesTheEventLoop
     EXPECT_LT(press.elapsed(), 50) << "the connect runs on a helper thread";
     ExpectConnectFailedWhileTheLoopRuns(alerts, TRANSPORT_NETWORK);
     EXPECT_FALSE(session.IsConnected());
+}
+
+// Sockets of this machine still connecting to a loopback port (SYN_SENT in the
+// kernel's table).
+int ConnectingSockets(int port)
+{
+    std::ifstream table("/proc/net/tcp");
+    std::string line;
+    std::getline(table, line); // the heading
+    int count = 0;
+    while (std::getline(table, line)) {
+        char remote[64] = {};
+        char state[8] = {};
+        if (std::sscanf(line.c_str(), "%*s %*s %63s %7s", remote, state) != 2)
+            continue;
+        const char* colon = std::strchr(remote, ':');
+        if (colon && std::strtol(colon + 1, nullptr, 16) == port && std::string(state) == "02")
+            ++count;
+    }
+    return count;
+}
+
+// The program closes (the session goes) while a network connect is under way: the
+// connect ends with the session, whether it still waits for the host or has given
+// up with its notice not yet delivered, and nothing of it is left running.
+TEST_F(LinkSessionTest, ClosingDuringANetworkConnectEndsTheConnect)
+{
+    CUnansweringHost host;
+    ASSERT_NE(host.Port(), 0);
+    host.MakeTheDevicesAddress();
+    const int fillers = ConnectingSockets(host.Port());
+    struct Case {
+        const char* what;
+        int connectTimeoutMs;
+        int closeAfterMs; // the event loop does not run meanwhile
+    } cases[] = {
+        {"the connect still waits", 10000, 100},
+        {"the connect gave up, its notice undelivered", 20, 300},
+    };
+    for (const Case& c : cases) {
+        CLinkTimings timings = linktest::QuickTimings();
+        timings.netConnectTimeoutMs = c.connectTimeoutMs;
+        CKTV_Data model;
+        auto session = std::make_unique<CLinkSession>(model, timings);
+        session->ConnectButton();
+        QThread::msleep(static_cast<unsigned long>(c.closeAfterMs));
+        session.reset();
+        EXPECT_EQ(ConnectingSockets(host.Port()), fillers) << c.what;
+    }
 }
 
 // A session over the in-process USB device, which is unplugged, and a firmware file.
