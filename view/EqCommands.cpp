@@ -51,6 +51,8 @@ void CEqCommands::ResetLinkedEq()
 void CEqCommands::ShowAllBypass(bool on) { m_pAllBypass->SetCheck(on ? TRUE : FALSE); }
 void CEqCommands::ShowEqMode(bool graphic) { m_pEqMode->SetCheck(graphic ? TRUE : FALSE); }
 
+// The mode button is checked in graphic mode: its checked faces (pressed too) name that
+// mode, the others the parametric one, as the graph's band labels do.
 void CEqCommands::ApplyLanguage(bool chinese)
 {
     if (chinese) {
@@ -58,7 +60,7 @@ void CEqCommands::ApplyLanguage(bool chinese)
         m_pReset->SetBitmaps(3302, 3303, 3303, 3302, 3303, 3303);
         m_pAllBypass->SetBitmaps(8812, 8813, 8813, 8810, 8811, 8811);
     } else {
-        m_pEqMode->SetBitmaps(3312, 3313, 3311, 3310, 3311, 3311);
+        m_pEqMode->SetBitmaps(3312, 3313, 3313, 3310, 3311, 3311);
         m_pReset->SetBitmaps(3300, 3301, 3301, 3300, 3301, 3301);
         m_pAllBypass->SetBitmaps(8822, 8823, 8823, 8820, 8821, 8821);
     }

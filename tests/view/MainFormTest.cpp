@@ -26,6 +26,7 @@
 #include "controls/FontStatic.h"
 #include "controls/NumEdit.h"
 #include "controls/NumSpin.h"
+#include "controls/SkinIds.h"
 #include "controls/XPButton.h"
 #include "link/LinkSession.h"
 #include "model/Bytes.h"
@@ -756,6 +757,50 @@ TEST_F(MainFormTest, EachViewModeOffersTheSlopesOfItsCrossovers)
         view->OnToggleLanguage();
         EXPECT_EQ(xo.LowPassSlope()->GetCount(), c.form.size()) << "a language switch keeps the set";
         EXPECT_EQ(xo.LowPassSlope()->text(), c.page.back());
+    }
+}
+
+// The texts of a button's faces at rest, under the pointer and pressed.
+QStringList FaceTexts(CXPButton* b)
+{
+    QStringList out;
+    const auto text = [&] {
+        const SkinInfo* skin = FindSkin(static_cast<int>(b->CurrentFaceId()));
+        out << (skin ? QString::fromUtf8(skin->text) : QStringLiteral("?"));
+    };
+    text();
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(b->mapToGlobal(QPoint(2, 2))));
+    QApplication::sendEvent(b, &enter);
+    text();
+    SendMouse(b, QEvent::MouseButtonPress, QPoint(2, 2), Qt::LeftButton);
+    text();
+    SendMouse(b, QEvent::MouseButtonRelease, QPoint(-50, -50), Qt::NoButton); // let go outside: no click
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(b, &leave);
+    return out;
+}
+
+TEST_F(MainFormTest, TheModeButtonsNameTheModeTheGraphShows)
+{
+    Start(false);
+    CXPButton* form = view->EqCommands().EqModeButton();
+    auto* page = static_cast<CXPButton*>(view->Page()->Control(5686));
+    ASSERT_NE(page, nullptr);
+    for (int chinese : {0, 1}) {
+        if (g_bChinese != chinese)
+            view->OnToggleLanguage();
+        for (int mode : {0, 1}) {
+            Out(0)->SetEqMode(static_cast<uint8_t>(mode));
+            view->RefreshOutputPage();
+            view->RefreshCrossover();
+            // What the graph's band label calls the mode ("GEQ", "图示均衡" ...).
+            const QString graph = QString::fromStdString(Out(0)->GetBand(10)->FormatType());
+            for (CXPButton* button : {form, page})
+                for (const QString& face : FaceTexts(button))
+                    EXPECT_TRUE(!face.isEmpty() && graph.startsWith(face))
+                        << (button == form ? "2306" : "5686") << (chinese ? " zh" : " en") << " mode " << mode
+                        << ": the face reads " << face.toStdString() << ", the graph " << graph.toStdString();
+        }
     }
 }
 
