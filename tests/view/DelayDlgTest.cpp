@@ -9,6 +9,7 @@
 #include "controls/NumEdit.h"
 #include "controls/NumSpin.h"
 #include "controls/XPButton.h"
+#include "controls/SkinTable.h"
 #include "model/Bytes.h"
 #include "view/dialogs/DelayDlg.h"
 
@@ -104,6 +105,32 @@ TEST_F(DelayDlgTest, ModeFileButtonsAndTheCaption)
     dialog.show();
     QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+} // namespace
+
+namespace {
+
+// The skins are drawn from the dialog's table of places: every edit sits in its frame and
+// every position button on the car, in both languages (a skin left behind by a change of
+// the table shows bare numbers again).
+TEST(DelaySkins, FrameEveryEditAndSeatEveryPosition)
+{
+    const QColor well(0x0f, 0x13, 0x1b);
+    for (int id : {IDB_DELAY_BACK_EN, IDB_DELAY_BACK_ZH}) {
+        SCOPED_TRACE(id);
+        const QImage back = LoadSkinImage(id);
+        ASSERT_EQ(back.size(), delaylayout::DialogSize());
+        const QColor panel = back.pixelColor(back.width() / 2, back.height() - 40);
+        for (int c = 0; c < delaylayout::kChannels; ++c) {
+            const QRect edit = delaylayout::EditRect(c);
+            for (QPoint inside : {edit.topLeft(), edit.bottomRight(), edit.center()})
+                EXPECT_EQ(back.pixelColor(inside), well) << "channel " << c;
+            EXPECT_NE(back.pixelColor(edit.topLeft() - QPoint(8, 8)), well) << "channel " << c;
+        }
+        for (int p = 0; p < delaylayout::kPositions; ++p)
+            EXPECT_NE(back.pixelColor(delaylayout::PositionRect(p).center()), panel) << "position " << p;
+    }
 }
 
 } // namespace
