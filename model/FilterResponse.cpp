@@ -323,11 +323,21 @@ const CGridLoops* WideGridLoops()
     return nullptr;
 }
 
-const CGridLoops& GridLoops()
-{
-    static const CGridLoops& chosen = WideGridLoops() ? *WideGridLoops() : PlainGridLoops();
-    return chosen;
-}
+namespace {
+
+// The copy in use: the plain one until start-up has asked the processor, without a guard
+// on every call. The two give the same bits, so nothing computed before the switch (by
+// another file's start-up) differs.
+const CGridLoops* g_pGridLoops = &kPlainLoops;
+[[maybe_unused]] const bool g_bGridLoopsChosen = [] {
+    if (const CGridLoops* wide = WideGridLoops())
+        g_pGridLoops = wide;
+    return true;
+}();
+
+} // namespace
+
+const CGridLoops& GridLoops() { return *g_pGridLoops; }
 
 double GridAngle(double f) { return f * kTwoPi / kSampleRateHz; }
 

@@ -18,9 +18,9 @@
 #include "model/ValueTables.h"
 
 // The loops over the grid are written once and built twice where the compiler can: as
-// they stand, and for processors with AVX2 (wider vectors). The first use picks the wide
-// copy when the processor has it; being an ordinary call, the choice also works under the
-// sanitizers, so their builds run both copies. Sums, products, quotients and comparisons
+// they stand, and for processors with AVX2 (wider vectors). Start-up switches to the wide
+// copy when the processor has it; being ordinary code, not the loader's choice, it also
+// works under the sanitizers, so their builds run both copies. Sums, products, quotients and comparisons
 // round the same at every width (no contraction into fused operations: the build is ISO
 // C++, and AVX2 brings no fused multiply-add), so both copies give the same bits, which
 // the tests and the grid-loop benchmark check. GCC on x86-64.
