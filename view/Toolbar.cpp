@@ -10,6 +10,7 @@
 #include "controls/XPButton.h"
 #include "link/LinkSession.h"
 #include "model/Globals.h"
+#include "model/ValueTables.h"
 #include "view/DialogHost.h"
 #include "view/FormControls.h"
 #include "view/MainForm.h"
@@ -18,7 +19,8 @@
 
 namespace {
 constexpr int kPresetNameChars = 13;
-const char kTitlePrefix[] = "R4M-T: ";
+// The title's colour as the form keeps it, a COLORREF: 0x00BBGGRR.
+constexpr unsigned kTitleColour = 0xACACAE;
 } // namespace
 
 CToolbar::CToolbar(IMainForm& form) : QObject(form.FormWidget()), m_form(form)
@@ -38,7 +40,8 @@ CToolbar::CToolbar(IMainForm& form) : QObject(form.FormWidget()), m_form(form)
     m_pTitle = new CTransparentStatic(w);
     PlaceWidget(m_pTitle, IDC_TITLE);
     m_pTitle->setFont(ArialFont(16, 900));
-    m_pTitle->SetTextColor(QColor(0xac, 0xac, 0xae));
+    m_pTitle->SetTextColor(QColor(kTitleColour & 0xFF, (kTitleColour >> 8) & 0xFF, (kTitleColour >> 16) & 0xFF));
+    m_pTitle->SetText(QString::fromUtf8(g_strTitle.data(), static_cast<qsizetype>(g_strTitle.size())));
     m_pPresetName = new QLineEdit(w);
     PlaceWidget(m_pPresetName, IDC_PRESET_NAME);
     m_pPresetName->setFont(ArialFont(16, 900));
@@ -122,6 +125,10 @@ void CToolbar::ApplyLanguage(bool chinese)
         m_pConnect->SetBitmaps(chinese ? 8741 : 8743, chinese ? 8750 : 8752, chinese ? 8750 : 8752, 0, 0, 0);
     else
         m_pConnect->SetBitmaps(chinese ? 8751 : 8753, chinese ? 8740 : 8742, chinese ? 8740 : 8742, 0, 0, 0);
+    if (chinese)
+        m_pDelayManager->SetBitmaps(3352, 3353, 3353, 3352, 3353, 3353);
+    else
+        m_pDelayManager->SetBitmaps(3350, 3351, 3351, 3350, 3351, 3351);
     m_pAbout->setText(Text(MainText::ToolAbout, chinese));
     m_pReport->setText(Text(MainText::ToolReport, chinese));
     m_pSystem->setText(Text(MainText::ToolSystem, chinese));
@@ -133,5 +140,5 @@ void CToolbar::SetPresetName(const QString& name)
 {
     const QString shown = name.left(kPresetNameChars);
     m_pPresetName->setText(shown);
-    m_pTitle->SetText(QString::fromLatin1(kTitlePrefix) + shown);
+    m_pTitle->SetText(QString::fromUtf8(g_strTitlePrefix.data(), static_cast<qsizetype>(g_strTitlePrefix.size())) + shown);
 }

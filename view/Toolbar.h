@@ -39,6 +39,7 @@ public:
     CXPButton* ConnectButton() const { return m_pConnect; }
     CGradientProgressCtrl* Progress() const { return m_pProgress; }
     QLineEdit* PresetNameEdit() const { return m_pPresetName; }
+    CTransparentStatic* TitleStatic() const { return m_pTitle; }
 
 signals:
     void languageToggled();

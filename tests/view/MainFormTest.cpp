@@ -27,6 +27,7 @@
 #include "controls/NumEdit.h"
 #include "controls/NumSpin.h"
 #include "controls/SkinIds.h"
+#include "controls/TransparentStatic.h"
 #include "controls/XPButton.h"
 #include "link/LinkSession.h"
 #include "model/Bytes.h"
@@ -802,6 +803,49 @@ TEST_F(MainFormTest, TheModeButtonsNameTheModeTheGraphShows)
                         << ": the face reads " << face.toStdString() << ", the graph " << graph.toStdString();
         }
     }
+}
+
+TEST_F(MainFormTest, TheHiddenControlsShowWhatTheyWouldShowIfShown)
+{
+    Start(false);
+    // The delay manager's button speaks both languages.
+    CXPButton* delays = view->Toolbar().Button(IDC_DELAY_MANAGER);
+    ASSERT_NE(delays, nullptr);
+    EXPECT_EQ(delays->CurrentFaceId(), 3350u);
+    view->OnToggleLanguage();
+    EXPECT_EQ(delays->CurrentFaceId(), 3352u);
+    view->OnToggleLanguage();
+
+    // The title: the program's prefix and the first 13 characters of the preset name, in
+    // the grey the form gives it.
+    CTransparentStatic* title = view->Toolbar().TitleStatic();
+    EXPECT_EQ(title->GetText(), QStringLiteral("R4M-T"));
+    view->SetPresetName(QStringLiteral("Twenty characters!!!"));
+    EXPECT_EQ(title->GetText(), QStringLiteral("R4M-T:Twenty charac"));
+    EXPECT_EQ(view->Toolbar().PresetNameEdit()->text(), QStringLiteral("Twenty charac"));
+    QImage ink(title->size(), QImage::Format_ARGB32);
+    ink.fill(Qt::transparent);
+    title->render(&ink);
+    int solid = 0, otherColour = 0;
+    for (int y = 0; y < ink.height(); ++y)
+        for (int x = 0; x < ink.width(); ++x)
+            if (qAlpha(ink.pixel(x, y)) == 255) {
+                ++solid;
+                otherColour += QColor(ink.pixel(x, y)) != QColor(0xAE, 0xAC, 0xAC);
+            }
+    EXPECT_GT(solid, 0) << "the title is drawn";
+    EXPECT_EQ(otherColour, 0) << "COLORREF 0xACACAE is red AE, green AC, blue AC";
+
+    // A refresh of every control keeps the band the pointer last touched highlighted.
+    Out(0)->SetEqMode(0);
+    view->RefreshOutputPage();
+    CFStatic* graph = view->Graph();
+    const CRect h = Out(0)->GetBand(17)->GetHandleRect();
+    SendMouse(graph, QEvent::MouseMove, QPoint(h.CenterPoint().x, h.CenterPoint().y), Qt::NoButton);
+    ASSERT_EQ(graph->GetCurrentItem(), Out(0)->GetBand(17));
+    view->RefreshControls();
+    EXPECT_EQ(graph->GetCurrentItem(), Out(0)->GetBand(17));
+    EXPECT_EQ(graph->GetHighlight(), -1) << "-1: the current item";
 }
 
 TEST(MainFormDelayText, EachUnitFormatsWithItsOwnDigitsAndWord)

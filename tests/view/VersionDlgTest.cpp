@@ -4,7 +4,10 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
+
 #include "DlgTestSupport.h"
+#include "controls/ControlMessages.h"
 #include "controls/TextEdits.h"
 #include "controls/TransparentStatic.h"
 #include "view/dialogs/VersionDlg.h"
@@ -27,6 +30,14 @@ TEST_F(VersionDlgTest, ShowsTheIdentificationAndSerialTheDeviceReported)
     EXPECT_EQ(dialog.SerialEdit()->text(), QStringLiteral("S/N:RX-2026-000042"));
     EXPECT_TRUE(dialog.SerialEdit()->isReadOnly());
     EXPECT_EQ(dialog.VersionLabel()->GetText(), QStringLiteral("PNQZ-AV1.05    2016"));
+    // The template's two empty labels are there, hidden.
+    for (int id : {IDC_HIDDEN_LABEL_A, IDC_HIDDEN_LABEL_B}) {
+        const auto labels = dialog.findChildren<CTransparentStatic*>();
+        const auto it = std::find_if(labels.begin(), labels.end(), [id](const QWidget* w) { return CtrlId(w) == id; });
+        ASSERT_NE(it, labels.end()) << id;
+        EXPECT_TRUE((*it)->isHidden()) << id;
+        EXPECT_TRUE((*it)->GetText().isEmpty()) << id;
+    }
 }
 
 TEST_F(VersionDlgTest, TwelfthIdentificationByteIsNeverShown)

@@ -64,6 +64,11 @@ void CVersionDlg::CreateControls()
     m_pVersion->SetText(QString::fromLatin1(kSoftwareVersion));
     m_pIdent = Place(new CTransparentStatic(this), 111, 5, 89, 8);
     SetCtrlId(m_pIdent, IDC_DEVICE_ID);
+    for (const auto& [id, x] : {std::pair{IDC_HIDDEN_LABEL_A, 10}, std::pair{IDC_HIDDEN_LABEL_B, 29}}) {
+        auto* label = Place(new CTransparentStatic(this), x, 3, 16, 8);
+        SetCtrlId(label, id);
+        label->hide();
+    }
 
     m_pQuit = Place(new QPushButton(this), 144, 58, 50, 13);
     SetCtrlId(m_pQuit, IDC_VERSION_QUIT);
