@@ -14,9 +14,11 @@
 
 #include "DlgTestSupport.h"
 #include "controls/ComBoxBtn.h"
+#include "controls/TransparentStatic.h"
 #include "view/AllLinkDlg.h"
 #include "view/ChLinkDlg.h"
 #include "view/DisplayDlg.h"
+#include "view/LinkTexts.h"
 #include "view/MainLayout.h"
 #include "view/MivraView.h"
 #include "view/dialogs/ConnectDlg.h"
@@ -27,6 +29,7 @@
 #include "view/dialogs/ProgramDlg.h"
 #include "view/dialogs/UpgradeDlg.h"
 #include "view/dialogs/VersionDlg.h"
+#include "view/report/DataViewDlg.h"
 
 namespace {
 
@@ -236,6 +239,13 @@ TEST_F(TextFitTest, TuningDialogs)
             CUpgradeDlg dialog(*session);
             dialog.show();
             cut << CutTexts(dialog);
+            // Every line of the update's status in turn.
+            for (int text = int(FirmwareStatusText::ConnectedUsb); text <= int(FirmwareStatusText::UpdateDone); ++text) {
+                if (const char* line = FirmwareStatusString(static_cast<FirmwareStatusText>(text), g_bChinese != 0)) {
+                    dialog.StatusLine()->SetText(QString::fromUtf8(line));
+                    cut << CutTexts(*dialog.StatusLine());
+                }
+            }
         }
         {
             CConnectDlg dialog(*session, {});
@@ -249,6 +259,11 @@ TEST_F(TextFitTest, TuningDialogs)
         }
         {
             CLockDataDlg dialog;
+            dialog.show();
+            cut << CutTexts(dialog);
+        }
+        {
+            CDataViewDlg dialog(model);
             dialog.show();
             cut << CutTexts(dialog);
         }
