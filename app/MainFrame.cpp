@@ -18,6 +18,7 @@
 #include "model/Globals.h"
 #include "view/DialogHost.h"
 #include "view/MivraView.h"
+#include "view/Toolbar.h"
 #include "view/WindowLook.h"
 
 namespace {
@@ -26,14 +27,14 @@ namespace {
 constexpr int kAppIconSkin = 273;
 
 // The accelerator keys of the original file menu. There is one document, one device and
-// no document file: a second document would start a second worker on the same device, a
-// save would write an empty file and a print an empty page. The keys are taken here so
-// that they reach nothing.
+// no document file: a second document would start a second worker on the same device and
+// a save would write an empty file. The keys are taken here so that they reach nothing.
+// The print key, which printed an empty page, opens the parameter table instead: its
+// button on the form is hidden, and the table is where printing and export live.
 const QKeySequence::StandardKey kDeadAccelerators[] = {
-    QKeySequence::New,   // Ctrl+N
-    QKeySequence::Open,  // Ctrl+O
-    QKeySequence::Save,  // Ctrl+S
-    QKeySequence::Print, // Ctrl+P
+    QKeySequence::New,  // Ctrl+N
+    QKeySequence::Open, // Ctrl+O
+    QKeySequence::Save, // Ctrl+S
 };
 
 } // namespace
@@ -68,6 +69,17 @@ void CMainFrame::InstallDeadAccelerators()
         sc->setContext(Qt::WindowShortcut);
         sc->setAutoRepeat(false);
     }
+    auto* print = new QShortcut(QKeySequence(QKeySequence::Print), this);
+    print->setContext(Qt::WindowShortcut);
+    print->setAutoRepeat(false);
+    connect(print, &QShortcut::activated, this, [this] { OnFilePrint(); });
+}
+
+void CMainFrame::OnFilePrint()
+{
+    if (m_child)
+        if (CMivraView* view = m_child->MainView())
+            view->Toolbar().OnReportDialog();
 }
 
 void CMainFrame::WatchScreen(QScreen* s)

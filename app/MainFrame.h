@@ -2,7 +2,7 @@
 // The program's one window: borderless, fixed at 1204 x 679 pixels in the top left corner
 // of the screen, its visible part cut 2 pixels inside every edge. It holds one child frame
 // with the main view (or, on its start-screen command, the caption view) and the document
-// behind it.
+// behind it. Of the file keys only Ctrl+P does something: it opens the parameter table.
 
 #include <QWidget>
 
@@ -56,6 +56,8 @@ public:
     void OnOpenMode1();
     void OnOpenMode2();
     void OnOpenCaptionView();
+    // The print key (Ctrl+P): the main view's parameter table, with its Print and Export.
+    void OnFilePrint();
 
     // Puts the frame back at its fixed place and size (a change of the screen).
     void OnDisplayChange();

@@ -8,6 +8,8 @@
 #include <QRegion>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QPushButton>
 
 #include <vector>
 
@@ -22,7 +24,11 @@
 #include "model/DeviceImage.h"
 #include "model/Globals.h"
 #include "model/KTV_Data.h"
+#include "controls/XPButton.h"
+#include "view/MainIds.h"
 #include "view/MivraView.h"
+#include "view/Toolbar.h"
+#include "view/report/DataViewDlg.h"
 #include "view/WindowLook.h"
 
 namespace {
@@ -89,7 +95,7 @@ TEST_F(MainFrameTest, StartUpOpensOneDocumentWithTheMainViewAndTheGraph)
     EXPECT_EQ(QFontInfo(g_fontArial16).family(), QStringLiteral("Liberation Sans"));
 }
 
-TEST_F(MainFrameTest, FileKeysOpenNothingWriteNothingAndPrintNothing)
+TEST_F(MainFrameTest, FileKeysOpenNothingAndWriteNothing)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -101,7 +107,7 @@ TEST_F(MainFrameTest, FileKeysOpenNothingWriteNothingAndPrintNothing)
     CMivraView* view = frame->GetActiveChild()->MainView();
     const int topLevels = QApplication::topLevelWidgets().size();
 
-    for (Qt::Key key : {Qt::Key_N, Qt::Key_O, Qt::Key_S, Qt::Key_P}) {
+    for (Qt::Key key : {Qt::Key_N, Qt::Key_O, Qt::Key_S}) {
         QTest::keyClick(frame, key, Qt::ControlModifier);
         QTest::keyClick(view->Graph(), key, Qt::ControlModifier);
         QCoreApplication::processEvents();
@@ -113,6 +119,32 @@ TEST_F(MainFrameTest, FileKeysOpenNothingWriteNothingAndPrintNothing)
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
     QDir::setCurrent(oldDir);
+}
+
+TEST_F(MainFrameTest, ThePrintKeyOpensTheParameterTableWithItsPrintAndExport)
+{
+    CMivraView* view = frame->GetActiveChild()->MainView();
+    for (QWidget* target : {static_cast<QWidget*>(frame), static_cast<QWidget*>(view->Graph())}) {
+        QApplication::setActiveWindow(frame); // the closed table hands it back on a desktop
+        (void)QTest::qWaitForWindowActive(frame, 500);
+        bool seen = false, print = false, exportButton = false;
+        QTimer::singleShot(0, [&] {
+            auto* table = qobject_cast<CDataViewDlg*>(QApplication::activeModalWidget());
+            seen = table != nullptr;
+            if (!table)
+                return;
+            print = table->PrintButton()->isVisible() && table->PrintButton()->isEnabled();
+            exportButton = table->ExportButton()->isVisible() && table->ExportButton()->isEnabled();
+            table->reject();
+        });
+        QTest::keyClick(target, Qt::Key_P, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(seen) << "Ctrl+P opens the parameter table";
+        EXPECT_TRUE(print);
+        EXPECT_TRUE(exportButton);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+    EXPECT_FALSE(view->Toolbar().Button(IDC_TOOL_REPORT)->isVisibleTo(view)) << "its button stays hidden";
 }
 
 TEST_F(MainFrameTest, ClosingStopsTheWorkerBeforeTheViewGoes)
