@@ -158,6 +158,8 @@ private:
     // than 1 or 2) shows what it showed.
     QImage m_PlotImage;
     bool m_bPlotDirty = true;
+    // The language the kept plot was drawn in: its texts follow a switch at the next paint.
+    int m_nPlotLanguage = -1;
     // Axis texts and marker texts, laid out once.
     struct AxisText {
         QStaticText text;

@@ -143,7 +143,10 @@ void CFStatic::Render(QPainter& p)
     } else if (m_PlotImage.format() != format) {
         m_PlotImage = m_PlotImage.convertToFormat(format); // keeps the picture
     }
+    if (m_nPlotLanguage != g_bChinese)
+        m_bPlotDirty = true;
     if (m_bPlotDirty) {
+        m_nPlotLanguage = g_bChinese;
         QPainter ip(&m_PlotImage);
         // Everything is placed in the control's pixels; the image holds the plot only.
         ip.translate(-plot.left, -plot.top);

@@ -136,10 +136,7 @@ void CCrossoverPanel::ApplyGraphChange(int item)
 void CCrossoverPanel::RefreshCrossover()
 {
     const int c = m_form.CurrentChannel();
-    // A channel the device left unnamed shows its number alone.
-    const QString name = QString::fromStdString(m_form.Model().GetOutput(c)->GetName()).trimmed();
-    const QString number = QStringLiteral("CH%1").arg(c + 1);
-    m_pChannel->SetText(name.isEmpty() ? number : number + QStringLiteral(" · ") + name);
+    ShowChannelCaption(g_bChinese != 0);
     const CFilter* hp = Filter(c, true);
     const CFilter* lp = Filter(c, false);
     m_pHpType->SetCurSel(std::clamp(hp->GetCrossoverType(), 0, kTypeEntries - 1));
@@ -151,8 +148,15 @@ void CCrossoverPanel::RefreshCrossover()
     m_pLpSlope->SetCurSel(lp->GetSlope() < m_pLpSlope->GetCount() ? lp->GetSlope() : -1);
 }
 
+void CCrossoverPanel::ShowChannelCaption(bool chinese)
+{
+    const int c = m_form.CurrentChannel();
+    m_pChannel->SetText(ChannelCaptionText(c, QString::fromStdString(m_form.Model().GetOutput(c)->GetName()), chinese));
+}
+
 void CCrossoverPanel::ApplyLanguage(bool chinese)
 {
+    ShowChannelCaption(chinese);
     RefillList(m_pHpType, CrossoverTypeTexts(chinese));
     RefillList(m_pLpType, CrossoverTypeTexts(chinese));
     RefillList(m_pHpSlope, CrossoverSlopeTexts(chinese, m_nSlopeSet));

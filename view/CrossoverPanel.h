@@ -51,6 +51,7 @@ public:
     CFontStatic* ChannelCaption() const { return m_pChannel; }
 
 private:
+    void ShowChannelCaption(bool chinese);
     enum class Field { Type, Slope, Frequency };
     CFilter* Filter(int channel, bool highPass) const;
     // Sets the field on the current channel's filter (unless includeCurrent is false) and

@@ -71,6 +71,23 @@ QString PositionCaption(int position, bool chinese)
     return Pick(kEnglish[position], kChinese[position], chinese);
 }
 
+QString ChannelCaptionText(int channel, const QString& deviceName, bool chinese)
+{
+    static const Pair kFactoryNames[] = {
+        {{}, "FL", "前左"}, {{}, "FR", "前右"}, {{}, "SL", "后左"},
+        {{}, "SR", "后右"}, {{}, "Center", "中置"}, {{}, "ULF", "超低"},
+    };
+    const QString number = QStringLiteral("CH%1").arg(channel + 1);
+    const QString name = deviceName.trimmed();
+    if (name.isEmpty())
+        return number;
+    QString shown = name;
+    for (const Pair& p : kFactoryNames)
+        if (name == QLatin1String(p.english))
+            shown = Pick(p.english, p.chinese, chinese);
+    return number + QStringLiteral(" · ") + shown;
+}
+
 QString FormatDelayText(int steps, int unit, bool chinese)
 {
     const double ms = DelayStepsToMs(steps);

@@ -30,6 +30,10 @@ QStringList CrossoverTypeTexts(bool chinese);
 QStringList CrossoverSlopeTexts(bool chinese, int slopeSet = 0);
 QStringList DelayUnitListTexts(bool chinese);
 QString PositionCaption(int position, bool chinese);
+// The crossover's caption of channel 0..5: "CH1 · FL", the number and the name the device
+// holds for it. A factory name reads in the language ("CH1 · 前左"), another name as it
+// stands; an unnamed channel shows its number alone.
+QString ChannelCaptionText(int channel, const QString& deviceName, bool chinese);
 
 // A delay of `steps` samples in the unit (0 ms, 1 cm, 2 inch) with its unit text,
 // formatted without regard to the locale.

@@ -617,6 +617,35 @@ TEST_F(MainFormTest, LanguageSwitchChangesEveryTextAndKeepsTheChoices)
     EXPECT_EQ(view->Strip(2).SelectButton()->CurrentFaceId(), 305u);
 }
 
+// The switch leaves nothing in the old language: the graph (whose plot is kept between
+// paints) and the crossover's channel caption look as a fresh start in that language.
+TEST_F(MainFormTest, LanguageSwitchRedrawsTheGraphAndTheCaptionAsAFreshStartShowsThem)
+{
+    Start(false);
+    ASSERT_TRUE(Out(0)->UpdateAllBypassed()) << "the factory bands are all bypassed: the overlay shows";
+    CFStatic* graph = view->Graph();
+    const QImage english = graph->grab().toImage(); // painted once: the plot is kept
+    EXPECT_EQ(view->Crossover().ChannelCaption()->GetText().toStdString(), "CH1 · FL");
+
+    view->OnToggleLanguage();
+    QApplication::processEvents();
+    const QImage switched = graph->grab().toImage();
+    const QString switchedCaption = view->Crossover().ChannelCaption()->GetText();
+    EXPECT_TRUE(switched != english) << "the overlay reads in Chinese now";
+
+    view.reset();
+    session.reset();
+    Start(false); // g_bChinese is set: a start in Chinese
+    EXPECT_TRUE(view->Graph()->grab().toImage() == switched) << "the graph after the switch is the graph of a start";
+    EXPECT_EQ(switchedCaption.toStdString(), view->Crossover().ChannelCaption()->GetText().toStdString());
+    EXPECT_EQ(switchedCaption.toStdString(), "CH1 · 前左") << "the factory name reads in the language";
+
+    view->OnToggleLanguage();
+    QApplication::processEvents();
+    EXPECT_TRUE(view->Graph()->grab().toImage() == english) << "and back";
+    EXPECT_EQ(view->Crossover().ChannelCaption()->GetText().toStdString(), "CH1 · FL");
+}
+
 TEST_F(MainFormTest, ChannelStripEditsReachOnlyTheirOwnChannel)
 {
     Start(false);
