@@ -51,29 +51,41 @@ void CInputPanel::TakeGain(int v)
     m_pSwitch->SetCheck(TRUE);
 }
 
+CInputPanel::Limits CInputPanel::DeviceLimits()
+{
+    // The image loader holds the music gain between these two system bytes, so a gain the
+    // form sent outside them would read back as another value after the next read.
+    const int lower = std::clamp<int>(g_SystemArea[kSysMusicGainMin], 0, kInputGainMax);
+    const int upper = std::clamp<int>(g_SystemArea[kSysMusicGainMax], lower, kInputGainMax);
+    return {lower, upper};
+}
+
+// The edit, spin and fader keep the form's whole range, so the edit's off text still
+// means gain 0 and a raised floor reads as the level it is; what the user asks for stops
+// at the device's limits.
 void CInputPanel::OnInputGain()
 {
+    const Limits limits = DeviceLimits();
     if (ShowsOffText(m_pEdit)) {
-        // Off is gain 0 where the device allows it; above a raised floor the floor is the
-        // lowest the device keeps. The switch stays as it is.
-        int lower = 0, upper = 0;
-        m_pSpin->GetRange32(lower, upper);
-        Input()->SetGain(lower);
-        m_pSpin->SetPos32(lower);
-        m_pSlider->SetValue(lower);
+        // Off where the device allows it, else its floor. The switch stays as it is.
+        Input()->SetGain(limits.lower);
+        if (limits.lower != 0)
+            m_pSpin->SetPos32(limits.lower);
+        m_pSlider->SetValue(limits.lower);
         return;
     }
-    const int v = m_pSpin->GetPos32();
+    const int asked = m_pSpin->GetPos32();
+    const int v = std::clamp(asked, limits.lower, limits.upper);
+    if (v != asked)
+        m_pSpin->SetPos32(v);
     TakeGain(v);
     m_pSlider->SetValue(v);
 }
 
 void CInputPanel::OnInputGainSlider(bool released)
 {
-    // The fader's travel is the form's whole range; it stops at the device's limits.
-    int lower = 0, upper = 0;
-    m_pSpin->GetRange32(lower, upper);
-    const int v = std::clamp(m_pSlider->GetValue(), lower, upper);
+    const Limits limits = DeviceLimits();
+    const int v = std::clamp(m_pSlider->GetValue(), limits.lower, limits.upper);
     if (v != m_pSlider->GetValue())
         m_pSlider->SetValue(v);
     TakeGain(v);
@@ -89,26 +101,10 @@ void CInputPanel::OnInputMute()
     m_pSwitch->SetCheck(on ? TRUE : FALSE);
 }
 
-void CInputPanel::ApplyDeviceLimits()
-{
-    // The image loader holds the music gain between these two system bytes, so a gain the
-    // form sent outside them would read back as another value after the next read.
-    const int lower = std::clamp<int>(g_SystemArea[kSysMusicGainMin], 0, kInputGainMax);
-    const int upper = std::clamp<int>(g_SystemArea[kSysMusicGainMax], lower, kInputGainMax);
-    int shownLower = 0, shownUpper = 0;
-    m_pSpin->GetRange32(shownLower, shownUpper);
-    if (shownLower == lower && shownUpper == upper)
-        return;
-    m_pSpin->SetRange32(lower, upper);
-}
-
 void CInputPanel::RefreshFromModel()
 {
-    ApplyDeviceLimits();
     const CMusic_InData* in = Input();
-    int lower = 0, upper = 0;
-    m_pSpin->GetRange32(lower, upper);
-    const int gain = std::clamp(in->GetGain(), lower, upper);
+    const int gain = std::clamp(in->GetGain(), 0, kInputGainMax);
     m_pSpin->SetPos32(gain);
     m_pSlider->SetValue(gain);
     m_pSwitch->SetCheck(in->GetSwitch() ? TRUE : FALSE);

@@ -1,7 +1,7 @@
 #pragma once
 // The input gain of the main form (music input 1): fader, edit with its hidden spin, and
-// the hidden input switch. Raising the gain from off turns the input on. The range is
-// the form's 0..66 within the device's own music gain limits.
+// the hidden input switch. Raising the gain from off turns the input on. A gain asked
+// for stops at the device's own music gain limits.
 
 #include <QObject>
 
@@ -20,9 +20,12 @@ public:
     void OnInputGain();
     void OnInputGainSlider(bool released);
     void OnInputMute();
-    // The gain range follows the music gain limits the device reported (system area).
-    void ApplyDeviceLimits();
     void RefreshFromModel();
+    // The music gain limits the device reported (system area), within the form's 0..66.
+    struct Limits {
+        int lower, upper;
+    };
+    static Limits DeviceLimits();
     void RefreshGainText();
 
     CNumEdit* GainEdit() const { return m_pEdit; }

@@ -356,10 +356,8 @@ TEST_F(MainFormTest, TheInputGainStaysWithinTheLimitsTheDeviceReported)
     }
     Start(true);
     CInputPanel& in = view->Input();
-    int lower = 0, upper = 0;
-    in.GainSpin()->GetRange32(lower, upper);
-    EXPECT_EQ(lower, kFloor);
-    EXPECT_EQ(upper, kCeiling);
+    EXPECT_EQ(CInputPanel::DeviceLimits().lower, kFloor);
+    EXPECT_EQ(CInputPanel::DeviceLimits().upper, kCeiling);
 
     // Whatever the user asks, what goes to the device is what the next read brings back.
     struct Ask {
@@ -378,6 +376,7 @@ TEST_F(MainFormTest, TheInputGainStaysWithinTheLimitsTheDeviceReported)
         EXPECT_EQ(model->GetMusicInput(0)->GetGain(), ask.expected);
         EXPECT_EQ(in.GainSpin()->GetPos32(), ask.expected);
         EXPECT_EQ(in.GainSlider()->GetValue(), ask.expected);
+        EXPECT_NE(in.GainEdit()->text(), QStringLiteral("OFF")) << "the floor reads as the level it is";
     }
     Type(in.GainEdit(), QStringLiteral("-7"));
     ASSERT_EQ(model->GetMusicInput(0)->GetGain(), 53);
