@@ -11,6 +11,7 @@
 #include "model/Globals.h"
 #include "model/SendData.h"
 #include "model/ValueTables.h"
+#include "platform/DataFolder.h"
 #include "platform/Settings.h"
 
 namespace {
@@ -150,14 +151,17 @@ void CFirmwareUpdate::SaveFirmwarePath()
     WriteSetting(kFirmwareSettingsKey, kFirmwarePathValue, m_strFolderPattern);
 }
 
-void CFirmwareUpdate::SelectFirmwareFile(const std::string& chosenPath)
+void CFirmwareUpdate::SelectFirmwareFile(const std::string& chosenPath, const std::string& dataFolder)
 {
+    std::filesystem::path folder = dataFolder;
+    if (folder.empty()) {
+        std::error_code ec;
+        folder = std::filesystem::current_path(ec) / kDataFolderName;
+    }
     {
         std::lock_guard lock(m_mutex);
         m_strFirmwarePath = chosenPath;
-        std::error_code ec;
-        const std::filesystem::path here = std::filesystem::current_path(ec);
-        m_strFolderPattern = (here / "DataFile" / "*.bin").string();
+        m_strFolderPattern = (folder / "*.bin").string();
     }
     SaveFirmwarePath();
 }

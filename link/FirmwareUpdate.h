@@ -94,8 +94,9 @@ public:
     void LoadFirmwarePath();
     void SaveFirmwarePath();
     // Browse: the chosen file becomes the firmware path, the folder pattern becomes
-    // <current directory>/DataFile/*.bin, and both are saved.
-    void SelectFirmwareFile(const std::string& chosenPath);
+    // <dataFolder>/*.bin (the presets' folder, wherever the view found room for it; the
+    // working directory's DataFile when it found none), and both are saved.
+    void SelectFirmwareFile(const std::string& chosenPath, const std::string& dataFolder);
     std::string GetFirmwarePath() const;
     void SetFirmwarePath(const std::string& path);
     std::string GetFolderPattern() const;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <thread>
@@ -693,11 +694,13 @@ TEST(FirmwareSettings, PathAndFolderLiveUnderTheDspMcuKey)
         update.SetFirmwarePath("/media/stick/r4m.bin");
         update.LoadFirmwarePath(); // key missing: created from the current values
         EXPECT_EQ(ReadSetting(kFirmwareSettingsKey, kFirmwareNameValue), "/media/stick/r4m.bin");
-        update.SelectFirmwareFile("/home/user/fw/new.bin");
+        update.SelectFirmwareFile("/home/user/fw/new.bin", "/home/user/Documents/DataFile");
         EXPECT_EQ(ReadSetting(kFirmwareSettingsKey, kFirmwareNameValue), "/home/user/fw/new.bin");
-        const std::string pattern = ReadSetting(kFirmwareSettingsKey, kFirmwarePathValue);
-        EXPECT_NE(pattern.find("DataFile"), std::string::npos);
-        EXPECT_EQ(pattern.substr(pattern.size() - 5), "*.bin");
+        EXPECT_EQ(ReadSetting(kFirmwareSettingsKey, kFirmwarePathValue), "/home/user/Documents/DataFile/*.bin");
+        // No presets' folder anywhere: the working directory's, as before.
+        update.SelectFirmwareFile("/home/user/fw/new.bin", "");
+        EXPECT_EQ(ReadSetting(kFirmwareSettingsKey, kFirmwarePathValue),
+                  (std::filesystem::current_path() / "DataFile" / "*.bin").string());
     }
     CFirmwareUpdate again(link);
     again.LoadFirmwarePath();

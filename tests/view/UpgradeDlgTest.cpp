@@ -2,6 +2,7 @@
 // image, the progress bar to its end, Update locked while an update runs, Quit in the
 // middle, and a file that is no image.
 
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "DlgTestSupport.h"
+#include "PresetCommandsTestChooser.h"
 #include "controls/GradientProgressCtrl.h"
 #include "link/FirmwareImage.h"
 #include "link/FirmwareUpdate.h"
@@ -199,6 +201,43 @@ TEST_F(UpgradeDlgTest, FileThatIsNoImageTouchesNothingAndLeavesUpdateUsable)
     EXPECT_TRUE(dialog.UpdateButton()->isEnabled());
     EXPECT_TRUE(session->IsConnected()) << "a bad file disconnected the device";
     EXPECT_EQ(sim.Firmware().handshakeReports, 0);
+}
+
+// Browse starts where the presets live, also when the working directory cannot take
+// their folder and it went to the documents; a chosen file keeps that start.
+TEST_F(UpgradeDlgTest, BrowseStartsInThePresetsFolderWhereverItWasMade)
+{
+    const QString work = dir.filePath(QStringLiteral("work"));
+    ASSERT_TRUE(QDir().mkpath(work));
+    QFile blocker(QDir(work).filePath(QStringLiteral("DataFile")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString savedDir = QDir::currentPath();
+    const QByteArray savedHome = qgetenv("HOME");
+    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    qunsetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", dir.filePath(QStringLiteral("home")).toLocal8Bit());
+    QDir::setCurrent(work);
+
+    const QString documentsFolder = dir.filePath(QStringLiteral("home/Documents/DataFile"));
+    const QString chosen = WriteFile(McuFile(100));
+    CScriptedChooser chooser;
+    chooser.Answer(chosen.toStdString());
+    {
+        CUpgradeDlg dialog(*session, nullptr, &chooser);
+        QTest::mouseClick(dialog.BrowseButton(), Qt::LeftButton);
+        QTest::mouseClick(dialog.BrowseButton(), Qt::LeftButton);
+        EXPECT_EQ(dialog.PathEdit()->text(), chosen);
+    }
+
+    QDir::setCurrent(savedDir);
+    qputenv("HOME", savedHome);
+    if (!savedConfig.isEmpty())
+        qputenv("XDG_CONFIG_HOME", savedConfig);
+    ASSERT_EQ(chooser.requests.size(), 2u);
+    EXPECT_EQ(chooser.requests[0].folder.toStdString(), documentsFolder.toStdString()) << "the first start, before any file was chosen";
+    EXPECT_EQ(chooser.requests[1].folder.toStdString(), documentsFolder.toStdString()) << "the start after a file was chosen";
+    EXPECT_EQ(session->Firmware().GetFolderPattern(), (documentsFolder + QStringLiteral("/*.bin")).toStdString());
 }
 
 TEST_F(UpgradeDlgTest, TextsInBothLanguages)

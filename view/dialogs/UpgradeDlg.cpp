@@ -159,12 +159,13 @@ void CUpgradeDlg::OnBrowse()
 {
     CFirmwareUpdate& firmware = m_session.Firmware();
     CFileRequest request;
-    request.folder = QFileInfo(QString::fromStdString(firmware.GetFolderPattern())).path();
+    const std::string pattern = firmware.GetFolderPattern();
+    request.folder = pattern.empty() ? DataFileFolder() : QFileInfo(QString::fromStdString(pattern)).path();
     request.filter = QString::fromLatin1(kFileFilter);
     const std::optional<std::string> chosen = m_chooser.Choose(request, this);
     if (!chosen)
         return;
-    firmware.SelectFirmwareFile(*chosen);
+    firmware.SelectFirmwareFile(*chosen, DataFileFolder().toStdString());
     m_pPath->setText(QString::fromStdString(firmware.GetFirmwarePath()));
 }
 
