@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int kSlotFrameSize = kFrameHeaderSize + kSlotSize + kFrameTrailerSize; // 24
 constexpr int kEffectBlockPayload = 96; // a block frame carries the effect area's first 96 bytes
 constexpr int kLastBandSlot = 30;
 constexpr int kCrossoverSlot = 32;
