@@ -133,6 +133,25 @@ FixedTextStatus StringToFixedN(uint8_t* field, int n, std::string_view text)
 
 BOOL IsBlank(std::string_view text) { return Trim(text).empty() ? TRUE : FALSE; }
 
+namespace {
+
+// The compared bytes of a name without the padding after it: a name read from the device
+// comes padded with spaces where a typed one has zero bytes.
+size_t UnpaddedLength(const uint8_t* name, size_t length)
+{
+    while (length > 0 && (name[length - 1] == 0 || name[length - 1] == ' '))
+        --length;
+    return length;
+}
+
+bool IsSameName(const uint8_t* name, const uint8_t* other, size_t length)
+{
+    const size_t n = UnpaddedLength(name, length);
+    return n == UnpaddedLength(other, length) && std::memcmp(name, other, n) == 0;
+}
+
+} // namespace
+
 BOOL IsNameUsed(int own, const uint8_t* name, BOOL bGroups, int length)
 {
     if (!name || length <= 0)
@@ -144,14 +163,14 @@ BOOL IsNameUsed(int own, const uint8_t* name, BOOL bGroups, int length)
         for (int group = 1; group <= kDeviceGroupCount; ++group) {
             if (group == own + 1)
                 continue;
-            if (std::memcmp(g_GroupImages[group - 1] + kOffName, name, len) == 0)
+            if (IsSameName(g_GroupImages[group - 1] + kOffName, name, len))
                 return TRUE;
         }
     } else {
         for (int record = 0; record < kEffectGroupCount; ++record) {
             if (record == own)
                 continue;
-            if (std::memcmp(g_EffectGroups[record], name, len) == 0)
+            if (IsSameName(g_EffectGroups[record], name, len))
                 return TRUE;
         }
     }

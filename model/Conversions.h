@@ -53,7 +53,9 @@ BOOL IsBlank(std::string_view text);
 
 // TRUE when the first `length` bytes of `name` equal those of another name field: with
 // bGroups the stored groups 1..10 except group own + 1, else the effect-group records of
-// groups 21..40 except record own. `length` is limited to the 16-byte field.
+// groups 21..40 except record own. `length` is limited to the 16-byte field. Trailing
+// spaces and zero bytes are alike (the device pads with spaces, a typed name with
+// zeros); leading spaces still make another name.
 BOOL IsNameUsed(int own, const uint8_t* name, BOOL bGroups, int length);
 
 // Number texts in the "C" notation whatever the process locale is: `decimals` digits

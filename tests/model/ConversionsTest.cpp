@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/Conversions.h"
@@ -171,6 +172,38 @@ TEST(Texts, IsNameUsedSkipsItsOwnSlot)
     EXPECT_TRUE(IsNameUsed(0, name, FALSE, 13));
     EXPECT_FALSE(IsNameUsed(4, name, FALSE, 13));
     EXPECT_FALSE(IsNameUsed(0, name, FALSE, 0));
+    InitDefaultData();
+}
+
+// A name read from the device is padded with spaces, a typed one with zero bytes; only
+// the compared bytes count, and a leading space makes another name.
+TEST(Texts, IsNameUsedTakesTrailingSpacesAndZerosAlike)
+{
+    using namespace std::string_view_literals;
+    struct Case {
+        std::string_view stored; // group 5's name, zero-padded after it
+        std::string_view typed;
+        bool used;
+    } cases[] = {
+        {"Bass         ", "Bass", true},
+        {"Bass", "Bass   ", true},
+        {"Bass\0\0  "sv, "Bass", true},
+        {"Bass", " Bass", false},
+        {" Bass", "Bass", false},
+        {"Bass", "Bas", false},
+        {"ABCDEFGHIJKLMNO", "ABCDEFGHIJKLM", true}, // the bytes after the 13th are not compared
+        {"ABCDEFGHIJKL", "ABCDEFGHIJKLM", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.stored) + " / " + std::string(c.typed));
+        InitDefaultData();
+        std::memset(g_GroupImages[4] + kOffName, 0, kNameSize);
+        std::memcpy(g_GroupImages[4] + kOffName, c.stored.data(), c.stored.size());
+        uint8_t name[16] = {};
+        std::memcpy(name, c.typed.data(), c.typed.size());
+        EXPECT_EQ(IsNameUsed(2, name, TRUE, 13) == TRUE, c.used);
+        EXPECT_FALSE(IsNameUsed(4, name, TRUE, 13)) << "the group's own name";
+    }
     InitDefaultData();
 }
 

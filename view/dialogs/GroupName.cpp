@@ -11,16 +11,6 @@
 namespace {
 constexpr const char* kCodePage = "GBK";
 constexpr int kNameTextBytes = kNameSize - 1; // the last byte stays 0
-constexpr size_t kCompareBytes = 13;
-
-// The compared bytes of a name without the padding after it.
-size_t UnpaddedLength(const uint8_t* field)
-{
-    size_t n = kCompareBytes;
-    while (n > 0 && (field[n - 1] == 0 || field[n - 1] == ' '))
-        --n;
-    return n;
-}
 } // namespace
 
 std::optional<QByteArray> GroupNameBytes(const QString& text)
@@ -48,20 +38,6 @@ bool PutGroupName(uint8_t* field, const QString& text)
     std::memset(field, 0, kNameSize);
     std::memcpy(field, bytes->constData(), static_cast<size_t>(bytes->size()));
     return true;
-}
-
-bool IsSameGroupName(const uint8_t* field, const uint8_t* other)
-{
-    const size_t n = UnpaddedLength(field);
-    return n == UnpaddedLength(other) && std::memcmp(field, other, n) == 0;
-}
-
-bool IsGroupNameUsed(int ownGroup, const uint8_t* field)
-{
-    for (int group = 1; group <= kDeviceGroupCount; ++group)
-        if (group != ownGroup && IsSameGroupName(field, g_GroupImages[group - 1] + kOffName))
-            return true;
-    return false;
 }
 
 CGroupNameValidator::CGroupNameValidator(int maxBytes, QObject* parent) : QValidator(parent), m_nMaxBytes(maxBytes) {}

@@ -20,13 +20,6 @@ QString GroupNameText(const uint8_t* field);
 // untouched) when it does not fit or cannot be written in the code page.
 bool PutGroupName(uint8_t* field, const QString& text);
 
-// Names count as equal when their first 13 bytes do. A name read from the device comes
-// padded with spaces where a typed one has zero bytes, so trailing spaces and zero bytes
-// are alike; leading spaces still make another name.
-bool IsSameGroupName(const uint8_t* field, const uint8_t* other);
-// True when another of the device's groups 1..10 than ownGroup already has this name.
-bool IsGroupNameUsed(int ownGroup, const uint8_t* field);
-
 // Refuses every edit that would take the text past a number of code-page bytes or put
 // a character into it that the code page lacks.
 class CGroupNameValidator : public QValidator {

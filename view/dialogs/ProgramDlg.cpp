@@ -16,6 +16,7 @@
 #include "controls/SxGroupBox.h"
 #include "controls/TextEdits.h"
 #include "link/LinkSession.h"
+#include "model/Conversions.h"
 #include "model/DeviceImage.h"
 #include "model/Globals.h"
 #include "view/dialogs/DialogMessages.h"
@@ -306,7 +307,7 @@ void CProgramDlg::OnStoreGroup()
     uint8_t field[kNameSize] = {};
     if (!PutGroupName(field, m_strName))
         return; // the edit lets no such name through
-    if (IsGroupNameUsed(m_nCurGroup, field)) {
+    if (IsNameUsed(m_nCurGroup - 1, field, TRUE, kGroupNameEditBytes)) {
         RefuseName(kSameName.chinese, kSameName.english, true);
         return;
     }
