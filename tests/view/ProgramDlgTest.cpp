@@ -125,6 +125,7 @@ TEST_F(ProgramDlgTest, NamesReadFromTheDeviceAreComparedLikeTypedOnes)
     ASSERT_EQ(QByteArray(reinterpret_cast<const char*>(sim.Snapshot().groups[4].data()) + kOffName),
               QByteArray("SIM GROUP 5"));
     ASSERT_EQ(g_GroupImages[4][kOffName + 12], ' ') << "the read no longer pads with spaces";
+    EXPECT_EQ(Open()->GroupList()->item(5, 1)->text(), QStringLiteral("低音")) << "the device's Chinese name in the list";
     struct Case {
         int row;
         const char* typed;
