@@ -434,8 +434,9 @@ TEST_F(PresetCommandsTest, SavesAskBeforeReplacingTheFileTheyReallyWrite)
         program.chooser.replaceAnswer = true;
         program.chooser.Answer(File(c.typed));
         EXPECT_TRUE(c.save(program.commands));
-        if (c.save != chooseAll)
+        if (c.save != chooseAll) {
             EXPECT_NE(contents(), QByteArray("old")) << "accepted, yet not replaced";
+        }
 
         // Typed with its extension the dialog itself asked; no second question.
         program.chooser.replaceQuestions.clear();
