@@ -17,6 +17,7 @@
 #include "app/CommandLine.h"
 #include "app/Language.h"
 #include "model/Globals.h"
+#include "tests/view/BlockedWorkingDirectory.h"
 #include "view/DataFolder.h"
 #include "view/dialogs/DialogMessages.h"
 
@@ -142,17 +143,9 @@ TEST(StartupDataFolder, OnlyAFolderThatCannotBeHadAnywhereIsReported)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString work = dir.filePath(QStringLiteral("work"));
-    ASSERT_TRUE(QDir().mkpath(work));
-    QFile blocker(QDir(work).filePath(QStringLiteral("DataFile")));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    const QString savedDir = QDir::currentPath();
-    const QByteArray savedHome = qgetenv("HOME");
-    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    viewtest::CBlockedWorkingDirectory work(dir.filePath(QStringLiteral("work")));
+    ASSERT_TRUE(work.IsBlocked());
     const int savedChinese = g_bChinese;
-    qunsetenv("XDG_CONFIG_HOME");
-    QDir::setCurrent(work);
     QStringList notes;
     SetDialogMessageSink({[&notes](const QString& text) { notes << text; }, [](const QString&) { return true; }});
 
@@ -171,7 +164,7 @@ TEST(StartupDataFolder, OnlyAFolderThatCannotBeHadAnywhereIsReported)
     plain.close();
     for (const Case& c : cases) {
         notes.clear();
-        qputenv("HOME", dir.filePath(QString::fromLatin1(c.home)).toLocal8Bit());
+        work.SetHome(dir.filePath(QString::fromLatin1(c.home)));
         g_bChinese = c.chinese;
         QWidget owner;
         MakeDataFolder(&owner);
@@ -188,10 +181,6 @@ TEST(StartupDataFolder, OnlyAFolderThatCannotBeHadAnywhereIsReported)
 
     SetDialogMessageSink({});
     g_bChinese = savedChinese;
-    QDir::setCurrent(savedDir);
-    qputenv("HOME", savedHome);
-    if (!savedConfig.isEmpty())
-        qputenv("XDG_CONFIG_HOME", savedConfig);
 }
 
 // Runs the program with no display at all unless the offscreen platform is asked for.

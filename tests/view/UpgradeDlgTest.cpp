@@ -2,7 +2,6 @@
 // image, the progress bar to its end, Update locked while an update runs, Quit in the
 // middle, and a file that is no image.
 
-#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QLineEdit>
@@ -17,6 +16,7 @@
 #include "controls/GradientProgressCtrl.h"
 #include "link/FirmwareImage.h"
 #include "link/FirmwareUpdate.h"
+#include "tests/view/BlockedWorkingDirectory.h"
 #include "view/LinkTexts.h"
 #include "view/dialogs/UpgradeDlg.h"
 
@@ -207,33 +207,19 @@ TEST_F(UpgradeDlgTest, FileThatIsNoImageTouchesNothingAndLeavesUpdateUsable)
 // their folder and it went to the documents; a chosen file keeps that start.
 TEST_F(UpgradeDlgTest, BrowseStartsInThePresetsFolderWhereverItWasMade)
 {
-    const QString work = dir.filePath(QStringLiteral("work"));
-    ASSERT_TRUE(QDir().mkpath(work));
-    QFile blocker(QDir(work).filePath(QStringLiteral("DataFile")));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    const QString savedDir = QDir::currentPath();
-    const QByteArray savedHome = qgetenv("HOME");
-    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
-    qunsetenv("XDG_CONFIG_HOME");
-    qputenv("HOME", dir.filePath(QStringLiteral("home")).toLocal8Bit());
-    QDir::setCurrent(work);
-
     const QString documentsFolder = dir.filePath(QStringLiteral("home/Documents/DataFile"));
     const QString chosen = WriteFile(McuFile(100));
     CScriptedChooser chooser;
     chooser.Answer(chosen.toStdString());
     {
+        viewtest::CBlockedWorkingDirectory work(dir.filePath(QStringLiteral("work")));
+        ASSERT_TRUE(work.IsBlocked());
+        work.SetHome(dir.filePath(QStringLiteral("home")));
         CUpgradeDlg dialog(*session, nullptr, &chooser);
         QTest::mouseClick(dialog.BrowseButton(), Qt::LeftButton);
         QTest::mouseClick(dialog.BrowseButton(), Qt::LeftButton);
         EXPECT_EQ(dialog.PathEdit()->text(), chosen);
     }
-
-    QDir::setCurrent(savedDir);
-    qputenv("HOME", savedHome);
-    if (!savedConfig.isEmpty())
-        qputenv("XDG_CONFIG_HOME", savedConfig);
     ASSERT_EQ(chooser.requests.size(), 2u);
     EXPECT_EQ(chooser.requests[0].folder.toStdString(), documentsFolder.toStdString()) << "the first start, before any file was chosen";
     EXPECT_EQ(chooser.requests[1].folder.toStdString(), documentsFolder.toStdString()) << "the start after a file was chosen";
