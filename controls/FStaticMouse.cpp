@@ -165,39 +165,38 @@ void CFStatic::HoverAndDrag(CPoint p)
             m_bHover = FALSE;
             return;
         }
-        // 4. The bandwidth handles of a parametric peaking band.
+        // 4. The bandwidth handles of a parametric peaking band, the low one first: a
+        // dragged handle the pointer ran ahead of follows it; a handle under the pointer
+        // takes the hover from the other, which lets its drag go.
         if (IsParametricPeaking(cur)) {
-            const bool inLow = cur->GetLowBandwidthRect().PtInRect(p);
-            if (!inLow && mk.bLowDrag) {
-                ChangedStep(cur->DragBandwidth(p));
-                m_bHover = FALSE;
-                return;
-            }
-            if (inLow) {
-                mk.bHandleHover = FALSE;
-                mk.bLowHover = TRUE;
-                mk.bHighHover = FALSE;
-                mk.bHighDrag = FALSE;
-                if (mk.bLowDrag)
+            struct Side {
+                const CRect& rect; // the filter's own, so it follows a drag
+                BOOL& hover;
+                BOOL& drag;
+                BOOL& otherHover;
+                BOOL& otherDrag;
+            };
+            const Side sides[] = {
+                {cur->GetLowBandwidthRect(), mk.bLowHover, mk.bLowDrag, mk.bHighHover, mk.bHighDrag},
+                {cur->GetHighBandwidthRect(), mk.bHighHover, mk.bHighDrag, mk.bLowHover, mk.bLowDrag},
+            };
+            for (const Side& side : sides) {
+                const bool in = side.rect.PtInRect(p);
+                if (!in && side.drag) {
                     ChangedStep(cur->DragBandwidth(p));
-                m_bHover = cur->GetLowBandwidthRect().PtInRect(p) ? TRUE : FALSE;
-                return;
-            }
-            const bool inHigh = cur->GetHighBandwidthRect().PtInRect(p);
-            if (!inHigh && mk.bHighDrag) {
-                ChangedStep(cur->DragBandwidth(p));
-                m_bHover = FALSE;
-                return;
-            }
-            if (inHigh) {
-                mk.bHandleHover = FALSE;
-                mk.bHighHover = TRUE;
-                mk.bLowHover = FALSE;
-                mk.bLowDrag = FALSE;
-                if (mk.bHighDrag)
-                    ChangedStep(cur->DragBandwidth(p));
-                m_bHover = cur->GetHighBandwidthRect().PtInRect(p) ? TRUE : FALSE;
-                return;
+                    m_bHover = FALSE;
+                    return;
+                }
+                if (in) {
+                    mk.bHandleHover = FALSE;
+                    side.hover = TRUE;
+                    side.otherHover = FALSE;
+                    side.otherDrag = FALSE;
+                    if (side.drag)
+                        ChangedStep(cur->DragBandwidth(p));
+                    m_bHover = side.rect.PtInRect(p) ? TRUE : FALSE;
+                    return;
+                }
             }
         }
     }
