@@ -23,6 +23,7 @@
 #include "platform/Settings.h"
 #include "tools/devsim/DevSim.h"
 #include "tools/devsim/DevSimHidDevice.h"
+#include "tools/devsim/DevSimPty.h"
 #include "tools/devsim/DevSimTcpServer.h"
 #include "tests/link/LinkTestSupport.h"
 
@@ -539,6 +540,24 @@ protected:
         return false;
     }
 
+    // An update asked for while the link runs over `served` (the network or the serial
+    // line) and no USB device is there: refused at once, and that link goes on.
+    void ExpectRefusedWithoutUsb(CDevSim& served, const std::string& path)
+    {
+        const CFirmwareStartResult absent = update.OnUpdate(path);
+        EXPECT_FALSE(absent.started);
+        EXPECT_FALSE(update.IsLookingForDevice());
+        ASSERT_TRUE(notify.LastAlert());
+        EXPECT_EQ(notify.LastAlert()->kind, LinkAlertKind::ConnectFailed);
+        EXPECT_EQ(notify.LastAlert()->transport, TRANSPORT_USB_HID);
+        EXPECT_FALSE(link.IsFirmwareMode());
+        const int polls = served.Snapshot().levelPolls;
+        EXPECT_TRUE(served.WaitFor([polls](const CDevSimState& s) { return s.levelPolls >= polls + 2; }, kWaitMs))
+            << "the working link goes on";
+        EXPECT_TRUE(link.IsConnected());
+        EXPECT_EQ(notify.Count(WM_DEVICE_FAILURE), 0);
+    }
+
     CDevSim sim;
     std::shared_ptr<CDevSimHidDevice> hid = std::make_shared<CDevSimHidDevice>(sim);
     linktest::CLinkGlobalsGuard globals; // after the simulator: the installed access lets go of it first
@@ -663,18 +682,7 @@ TEST_F(FirmwareOverLink, OverTheNetworkTheUsbDeviceIsLookedForBeforeTheLinkClose
     ASSERT_TRUE(Pump([](const LinkNotice&) { return g_bOnline.load() == 1; }, kWaitMs));
     const std::string path = WriteTempFile("fw_network.bin", MakeFirmwareFile(false, 400));
 
-    const CFirmwareStartResult absent = update.OnUpdate(path);
-    EXPECT_FALSE(absent.started);
-    EXPECT_FALSE(update.IsLookingForDevice());
-    ASSERT_TRUE(notify.LastAlert());
-    EXPECT_EQ(notify.LastAlert()->kind, LinkAlertKind::ConnectFailed);
-    EXPECT_EQ(notify.LastAlert()->transport, TRANSPORT_USB_HID);
-    EXPECT_FALSE(link.IsFirmwareMode());
-    const int polls = wifi.Snapshot().levelPolls;
-    EXPECT_TRUE(wifi.WaitFor([polls](const CDevSimState& s) { return s.levelPolls >= polls + 2; }, kWaitMs))
-        << "the network link goes on";
-    EXPECT_TRUE(link.IsConnected());
-    EXPECT_EQ(notify.Count(WM_DEVICE_FAILURE), 0);
+    ExpectRefusedWithoutUsb(wifi, path);
 
     sim.Replug();
     ASSERT_TRUE(update.OnUpdate(path).started);
@@ -682,6 +690,20 @@ TEST_F(FirmwareOverLink, OverTheNetworkTheUsbDeviceIsLookedForBeforeTheLinkClose
     EXPECT_TRUE(sim.WaitFor([](const CDevSimState& s) { return s.firmware.handshakeReports > 0; }, kWaitMs));
     EXPECT_TRUE(wifi.Firmware().steps.empty()) << "nothing of the update went over the network";
     update.OnCancel();
+}
+
+TEST_F(FirmwareOverLink, OverTheSerialLineWithoutAUsbDeviceTheLineGoesOn)
+{
+    CDevSim line; // the device on its serial port
+    CDevSimPty pty(line);
+    ASSERT_TRUE(pty.Start());
+    g_strComPort = pty.SlavePath();
+    g_nTransport = TRANSPORT_COM_PORT;
+    sim.Unplug();
+    ASSERT_TRUE(link.ConnectByTransport());
+    ASSERT_TRUE(Pump([](const LinkNotice&) { return g_bOnline.load() == 1; }, kWaitMs));
+    ExpectRefusedWithoutUsb(line, WriteTempFile("fw_serial.bin", MakeFirmwareFile(false, 400)));
+    EXPECT_TRUE(line.Firmware().steps.empty());
 }
 
 TEST(FirmwareSettings, PathAndFolderLiveUnderTheDspMcuKey)
