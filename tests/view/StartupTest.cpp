@@ -205,11 +205,18 @@ ProgramRun RunProgram(const QStringList& args, bool offscreen, const QString& wo
         proc.setWorkingDirectory(workDir);
     proc.start(QStringLiteral(R4M_PROGRAM_PATH), args);
     ProgramRun run;
-    if (!proc.waitForFinished(60000) || proc.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = proc.exitCode();
+    const bool finished = proc.waitForFinished(60000);
     run.out = QString::fromUtf8(proc.readAllStandardOutput());
     run.err = QString::fromUtf8(proc.readAllStandardError());
+    if (!finished || proc.exitStatus() != QProcess::NormalExit) {
+        run.err = QStringLiteral("not a normal exit (%1, error %2, status %3): %4")
+                      .arg(finished ? QStringLiteral("finished") : QStringLiteral("still running"))
+                      .arg(proc.error())
+                      .arg(proc.exitStatus())
+                      .arg(run.err);
+        return run;
+    }
+    run.exitCode = proc.exitCode();
     return run;
 }
 
