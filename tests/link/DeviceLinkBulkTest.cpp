@@ -4,25 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <cstring>
-#include <functional>
-#include <memory>
 #include <mutex>
-#include <optional>
-#include <thread>
 
 #include "link/DeviceLink.h"
 #include "link/HidTransport.h"
-#include "link/KTVDataLinkModel.h"
-#include "link/SerialTransport.h"
-#include "link/TcpTransport.h"
 #include "link/Transport.h"
-#include "model/Bytes.h"
-#include "model/KTV_Data.h"
-#include "model/KTV_OutData.h"
 #include "tests/link/DeviceLinkFixture.h"
 
 using namespace linktest;

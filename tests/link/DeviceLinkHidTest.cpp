@@ -4,30 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <cstring>
-#include <functional>
-#include <memory>
-#include <mutex>
-#include <optional>
-#include <thread>
 
 #include "link/DeviceLink.h"
 #include "link/HidTransport.h"
-#include "link/KTVDataLinkModel.h"
-#include "link/SerialTransport.h"
-#include "link/TcpTransport.h"
 #include "link/Transport.h"
-#include "model/Bytes.h"
-#include "model/KTV_Data.h"
-#include "model/KTV_OutData.h"
 #include "tests/link/DeviceLinkFixture.h"
 
 using namespace linktest;
 using namespace linktest::device;
-using Lock = std::lock_guard<std::recursive_mutex>;
 
 namespace {
 

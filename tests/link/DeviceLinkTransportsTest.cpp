@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -18,10 +17,7 @@
 #include "link/DeviceLink.h"
 #include "link/HidTransport.h"
 #include "link/KTVDataLinkModel.h"
-#include "link/SerialTransport.h"
-#include "link/TcpTransport.h"
 #include "link/Transport.h"
-#include "model/Bytes.h"
 #include "model/KTV_Data.h"
 #include "model/KTV_OutData.h"
 #include "tests/link/DeviceLinkFixture.h"
