@@ -70,7 +70,16 @@ TEST_F(ProgramDlgTest, StoredNameReachesTheDevicesGroupImageAndTheList)
     EXPECT_EQ(dialog->GroupList()->item(2, 1)->text(), name);
     EXPECT_EQ(shownNames, 1);
     EXPECT_TRUE(notes.isEmpty());
-    EXPECT_TRUE(WaitForBatchEnd());
+    ASSERT_TRUE(WaitForBatchEnd());
+
+    // After a reconnect only the device can tell the name, and it comes back whole.
+    dialog.reset();
+    session->ConnectButton();
+    ASSERT_TRUE(SpinUntil([&] { return !session->IsConnected() && g_bOnline.load() == 0; }));
+    std::memset(g_GroupImages[2] + kOffName, 0, kNameSize);
+    Connect();
+    ASSERT_TRUE(WaitForBatchEnd());
+    EXPECT_EQ(Open()->GroupList()->item(2, 1)->text(), name);
 }
 
 TEST_F(ProgramDlgTest, RefusedNamesSendNothingAndSayWhy)
