@@ -24,6 +24,8 @@
 #include "model/DeviceImage.h"
 #include "model/Globals.h"
 #include "model/KTV_Data.h"
+#include "tests/view/ViewTestSupport.h"
+#include "tests/link/UnansweringHost.h"
 #include "controls/XPButton.h"
 #include "view/MainIds.h"
 #include "view/MivraView.h"
@@ -156,6 +158,25 @@ TEST_F(MainFrameTest, ClosingStopsTheWorkerBeforeTheViewGoes)
     view->SetStopIoHandler({});
     ASSERT_EQ(stops.size(), 1u);
     EXPECT_EQ(stops[0], FALSE);
+}
+
+// The program closes while its network connect waits for a host that does not answer:
+// the connect ends with the program, and nothing of it runs on.
+TEST_F(MainFrameTest, ClosingDuringANetworkConnectEndsTheConnect)
+{
+    viewtest::CLinkGlobalsGuard globals;
+    linktest::CUnansweringHost host;
+    ASSERT_NE(host.Port(), 0);
+    host.MakeTheDevicesAddress();
+    const int fillers = linktest::ConnectingSockets(host.Port());
+    CMivraView* view = frame->GetActiveChild()->MainView();
+    QTest::mouseClick(view->Toolbar().ConnectButton(), Qt::LeftButton);
+    ASSERT_TRUE(viewtest::SpinUntil([&] { return linktest::ConnectingSockets(host.Port()) > fillers; }))
+        << "no connect started";
+
+    EXPECT_TRUE(frame->close());
+    app.ExitInstance();
+    EXPECT_EQ(linktest::ConnectingSockets(host.Port()), fillers) << "the connect outlived the program";
 }
 
 TEST_F(MainFrameTest, ViewModeCommandsReplaceTheDocument)
