@@ -31,6 +31,7 @@
 #include "view/PlainBox.h"
 #include "view/dialogs/DelayDlg.h"
 #include "view/dialogs/DialogMessages.h"
+#include "view/dialogs/GroupName.h"
 #include "view/dialogs/ProgramDlg.h"
 #include "view/dialogs/VersionDlg.h"
 #include "view/output/OutputDlg.h"
@@ -114,12 +115,12 @@ void Tune(CKTV_Data& model)
 // Names for some of the device's groups, so that the group dialog shows a filled list.
 void NameGroups(devsim::CDevSim& sim)
 {
+    // The device keeps names in its code page, so the Chinese one goes in as GBK bytes.
     const char* names[] = {"Studio", "Highway", "低音", "Jazz club", "Night drive"};
     uint8_t image[kImageSize] = {};
     for (int g = 0; g < 5; ++g) {
         std::memcpy(image, g_DeviceImage, kImageSize);
-        std::memset(image + kOffName, 0, kNameSize);
-        std::memcpy(image + kOffName, names[g], std::strlen(names[g]));
+        PutGroupName(image + kOffName, QString::fromUtf8(names[g]));
         sim.SetGroupImage(g + 1, image);
     }
 }
