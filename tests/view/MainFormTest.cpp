@@ -326,7 +326,10 @@ TEST_F(MainFormTest, ALinkedChangeShowsEveryValueTheModelCopiedToThePartner)
     view->Strip(1).PhaseButton()->click();
     DragFader(view->Strip(1).GainSlider(), 20);
     ASSERT_EQ(Out(0)->GetPhase(), Out(1)->GetPhase());
+    // The scan sends CH1's slot before CH2's: wait for both, or CH2 may still hold a gain
+    // from the middle of the drag.
     ASSERT_TRUE(DeviceGotGain(0, Out(0)->GetGain()));
+    ASSERT_TRUE(DeviceGotGain(1, Out(1)->GetGain()));
     ExpectStripsShowModelAndDevice(*view, *model, sim);
 
     // The mode switch goes through the same copy.
